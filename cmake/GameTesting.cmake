@@ -1,0 +1,21 @@
+# game_add_gtest(NAME SOURCES a.cpp b.cpp [LIBS x y] [LABELS l1 l2] [ENVIRONMENT K=V ...])
+# One GoogleTest binary linked with the game library; its cases are registered with ctest.
+find_package(GTest REQUIRED)
+
+function(game_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE gamelib GTest::gtest GTest::gtest_main GTest::gmock ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE GAME_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+                                             GAME_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  game_target_warnings(${name})
+  set(props "")
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_ENVIRONMENT)
+    list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()

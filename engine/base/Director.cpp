@@ -1,0 +1,87 @@
+#include "engine/base/Director.h"
+
+#include "engine/base/Clock.h"
+#include "engine/base/Ref.h"
+#include "engine/nodes/Scene.h"
+
+namespace eng {
+
+Director& Director::getInstance() {
+    // Never destroyed: nodes released during static destruction may still reach it.
+    static Director* director = new Director();
+    return *director;
+}
+
+void Director::runWithScene(Scene* scene) {
+    replaceScene(scene);
+    _animating = true;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene || scene == _pendingScene) return;
+    scene->retain();
+    if (_pendingScene) _pendingScene->release();
+    _pendingScene = scene;
+    if (!_runningScene) _animating = true;
+}
+
+void Director::applyPendingScene() {
+    if (!_pendingScene) return;
+    Scene* old = _runningScene;
+    _runningScene = _pendingScene;
+    _pendingScene = nullptr;
+    if (old) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    _runningScene->onEnter();
+    _runningScene->onEnterTransitionDidFinish();
+    if (_sceneChanged) _sceneChanged(_runningScene);
+}
+
+void Director::mainLoop(float dt) {
+    if (!_animating) return;
+    ++_frames;
+    _deltaTime = dt;
+    Clock::get().advance(dt);
+    _scheduler.beginFrame(_frames);
+    _actionManager.beginFrame(_frames);
+
+    applyPendingScene();
+    _scheduler.runQueuedFunctions();
+    if (_inputPump) _inputPump();
+    _actionManager.update(dt);
+    _scheduler.update(dt);
+    AutoreleasePool::getInstance().clear();
+    if (_draw && _runningScene) _draw(*_runningScene);
+}
+
+void Director::reset() {
+    if (_pendingScene) {
+        _pendingScene->release();
+        _pendingScene = nullptr;
+    }
+    if (_runningScene) {
+        Scene* old = _runningScene;
+        _runningScene = nullptr;
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    AutoreleasePool::getInstance().clear();
+    _actionManager.removeAllActions();
+    _scheduler.unscheduleAll();
+    _scheduler.runQueuedFunctions();
+    AutoreleasePool::getInstance().clear();
+    _frames = 0;
+    _deltaTime = 0;
+    _animating = false;
+    _endRequested = false;
+    _scheduler.beginFrame(0);
+    _actionManager.beginFrame(0);
+}
+
+}  // namespace eng

@@ -1,0 +1,87 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace eng {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    FILE* file = nullptr;
+    bool toStderr = true;
+    std::function<void(const std::string&)> capture;
+
+    ~LogState() {
+        if (file) std::fclose(file);
+    }
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+void emit(std::string line) {
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.toStderr) std::fprintf(stderr, "%s\n", line.c_str());
+    if (s.file) {
+        std::fprintf(s.file, "%s\n", line.c_str());
+        std::fflush(s.file);
+    }
+    if (s.capture) s.capture(line);
+}
+
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string line;
+    if (length > 0) {
+        line.resize(static_cast<size_t>(length) + 1);
+        std::vsnprintf(line.data(), line.size(), format, args);
+        line.resize(static_cast<size_t>(length));
+    }
+    va_end(args);
+    emit(std::move(line));
+}
+
+void logText(const std::string& text) { emit(text); }
+
+namespace logging {
+
+bool setFile(const std::string& path) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file) {
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
+    if (path.empty()) return true;
+    s.file = std::fopen(path.c_str(), "a");
+    return s.file != nullptr;
+}
+
+void setStderrEnabled(bool enabled) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.toStderr = enabled;
+}
+
+void setCapture(std::function<void(const std::string&)> capture) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.capture = std::move(capture);
+}
+
+}  // namespace logging
+}  // namespace eng
