@@ -12,7 +12,9 @@ void Action::startWithTarget(Node* target) {
     _done = false;
 }
 
-void Action::stop() { _target = nullptr; }
+void Action::stop() {
+    _target = nullptr;
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -20,7 +22,8 @@ void ActionInterval::startWithTarget(Node* target) {
 }
 
 double ActionInterval::step(double dt) {
-    if (_done) return dt;
+    if (_done)
+        return dt;
     _elapsed += dt;
     if (_elapsed + kTimeEpsilon >= _duration) {
         _done = true;
@@ -32,7 +35,8 @@ double ActionInterval::step(double dt) {
 }
 
 double ActionInstant::step(double dt) {
-    if (_done) return dt;
+    if (_done)
+        return dt;
     _done = true;
     execute();
     return dt;

@@ -9,7 +9,9 @@ namespace eng {
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 bool ActionManager::Entry::hasLive() const {
     return std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.action != nullptr; });
@@ -21,7 +23,8 @@ ActionManager::Entry* ActionManager::find(const Node* target) const {
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
-    if (!action || !target) return;
+    if (!action || !target)
+        return;
     Entry* entry = find(target);
     if (!entry) {
         auto owned = std::make_unique<Entry>();
@@ -30,101 +33,123 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         _entries.emplace(target, std::move(owned));
         _order.push_back(entry);
     }
-    if (!entry->hasLive()) entry->paused = paused;
+    if (!entry->hasLive())
+        entry->paused = paused;
     action->retain();
     entry->slots.push_back({action, _frame});
     action->startWithTarget(target);
 }
 
 void ActionManager::clearSlot(Slot& slot, bool stop) {
-    if (!slot.action) return;
+    if (!slot.action)
+        return;
     Action* action = slot.action;
     slot.action = nullptr;
     _needsCompaction = true;
     // A removed action is stopped, so a sequence removed by one of its own steps goes no further.
-    if (stop) action->stop();
+    if (stop)
+        action->stop();
     action->release();
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action) return;
+    if (!action)
+        return;
     Entry* entry = find(action->getOriginalTarget());
-    if (!entry) return;
+    if (!entry)
+        return;
     for (Slot& slot : entry->slots) {
         if (slot.action == action) {
             clearSlot(slot, true);
             break;
         }
     }
-    if (!_updating) compact();
+    if (!_updating)
+        compact();
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
     Entry* entry = find(target);
-    if (!entry) return;
+    if (!entry)
+        return;
     for (Slot& slot : entry->slots) {
         if (slot.action && slot.action->getTag() == tag) {
             clearSlot(slot, true);
             break;
         }
     }
-    if (!_updating) compact();
+    if (!_updating)
+        compact();
 }
 
 void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
     Entry* entry = find(target);
-    if (!entry) return;
+    if (!entry)
+        return;
     for (Slot& slot : entry->slots) {
-        if (slot.action && slot.action->getTag() == tag) clearSlot(slot, true);
+        if (slot.action && slot.action->getTag() == tag)
+            clearSlot(slot, true);
     }
-    if (!_updating) compact();
+    if (!_updating)
+        compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
     Entry* entry = find(target);
-    if (!entry) return;
-    for (Slot& slot : entry->slots) clearSlot(slot, true);
+    if (!entry)
+        return;
+    for (Slot& slot : entry->slots)
+        clearSlot(slot, true);
     entry->paused = false;
     _needsCompaction = true;
-    if (!_updating) compact();
+    if (!_updating)
+        compact();
 }
 
 void ActionManager::removeAllActions() {
     for (Entry* entry : _order) {
-        for (Slot& slot : entry->slots) clearSlot(slot, true);
+        for (Slot& slot : entry->slots)
+            clearSlot(slot, true);
     }
     _needsCompaction = true;
-    if (!_updating) compact();
+    if (!_updating)
+        compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     Entry* entry = find(target);
-    if (!entry) return nullptr;
+    if (!entry)
+        return nullptr;
     for (const Slot& slot : entry->slots) {
-        if (slot.action && slot.action->getTag() == tag) return slot.action;
+        if (slot.action && slot.action->getTag() == tag)
+            return slot.action;
     }
     return nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     Entry* entry = find(target);
-    if (!entry) return 0;
-    return static_cast<size_t>(
-        std::count_if(entry->slots.begin(), entry->slots.end(), [](const Slot& s) { return s.action != nullptr; }));
+    if (!entry)
+        return 0;
+    return static_cast<size_t>(std::count_if(entry->slots.begin(), entry->slots.end(),
+                                             [](const Slot& s) { return s.action != nullptr; }));
 }
 
 size_t ActionManager::getNumberOfRunningActions() const {
     size_t count = 0;
-    for (const Entry* entry : _order) count += getNumberOfRunningActionsInTarget(entry->target);
+    for (const Entry* entry : _order)
+        count += getNumberOfRunningActionsInTarget(entry->target);
     return count;
 }
 
 void ActionManager::pauseTarget(const Node* target) {
-    if (Entry* entry = find(target)) entry->paused = true;
+    if (Entry* entry = find(target))
+        entry->paused = true;
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-    if (Entry* entry = find(target)) entry->paused = false;
+    if (Entry* entry = find(target))
+        entry->paused = false;
 }
 
 void ActionManager::update(float dt) {
@@ -132,13 +157,15 @@ void ActionManager::update(float dt) {
     // Entries and slots appended during the loop belong to this frame and are skipped.
     for (size_t e = 0; e < _order.size(); ++e) {
         Entry* entry = _order[e];
-        if (entry->paused || !entry->hasLive()) continue;
+        if (entry->paused || !entry->hasLive())
+            continue;
         // Neither the node nor the action may be freed while the action steps.
         Node* target = entry->target;
         target->retain();
         for (size_t i = 0; i < entry->slots.size(); ++i) {
             Action* action = entry->slots[i].action;
-            if (!action || entry->slots[i].addedFrame >= _frame) continue;
+            if (!action || entry->slots[i].addedFrame >= _frame)
+                continue;
             action->retain();
             action->step(dt);
             if (action->isDone() && entry->slots[i].action == action) {
@@ -146,12 +173,14 @@ void ActionManager::update(float dt) {
                 clearSlot(entry->slots[i], false);
             }
             action->release();
-            if (entry->paused) break;
+            if (entry->paused)
+                break;
         }
         target->release();
     }
     _updating = false;
-    if (_needsCompaction) compact();
+    if (_needsCompaction)
+        compact();
 }
 
 void ActionManager::compact() {

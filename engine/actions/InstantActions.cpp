@@ -6,7 +6,8 @@ namespace eng {
 namespace {
 template <typename T>
 T* autoreleased(T* action) {
-    if (action) action->autorelease();
+    if (action)
+        action->autorelease();
     return action;
 }
 }  // namespace
@@ -16,31 +17,44 @@ CallFunc* CallFunc::create(std::function<void()> function) {
 }
 
 void CallFunc::execute() {
-    if (_function) _function();
+    if (_function)
+        _function();
 }
 
-Show* Show::create() { return autoreleased(new (std::nothrow) Show()); }
+Show* Show::create() {
+    return autoreleased(new (std::nothrow) Show());
+}
 
 void Show::execute() {
-    if (_target) _target->setVisible(true);
+    if (_target)
+        _target->setVisible(true);
 }
 
-Hide* Hide::create() { return autoreleased(new (std::nothrow) Hide()); }
+Hide* Hide::create() {
+    return autoreleased(new (std::nothrow) Hide());
+}
 
 void Hide::execute() {
-    if (_target) _target->setVisible(false);
+    if (_target)
+        _target->setVisible(false);
 }
 
-RemoveSelf* RemoveSelf::create(bool cleanup) { return autoreleased(new (std::nothrow) RemoveSelf(cleanup)); }
+RemoveSelf* RemoveSelf::create(bool cleanup) {
+    return autoreleased(new (std::nothrow) RemoveSelf(cleanup));
+}
 
 void RemoveSelf::execute() {
-    if (_target) _target->removeFromParentAndCleanup(_cleanup);
+    if (_target)
+        _target->removeFromParentAndCleanup(_cleanup);
 }
 
-Place* Place::create(const Vec2& position) { return autoreleased(new (std::nothrow) Place(position)); }
+Place* Place::create(const Vec2& position) {
+    return autoreleased(new (std::nothrow) Place(position));
+}
 
 void Place::execute() {
-    if (_target) _target->setPosition(_position);
+    if (_target)
+        _target->setPosition(_position);
 }
 
 }  // namespace eng

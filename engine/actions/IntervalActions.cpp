@@ -11,7 +11,8 @@ namespace {
 
 template <typename T>
 T* autoreleased(T* action) {
-    if (action) action->autorelease();
+    if (action)
+        action->autorelease();
     return action;
 }
 
@@ -33,7 +34,8 @@ void MoveTo::startWithTarget(Node* target) {
 }
 
 void MoveTo::update(float t) {
-    if (_target) _target->setPosition(_start.lerp(_end, t));
+    if (_target)
+        _target->setPosition(_start.lerp(_end, t));
 }
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
@@ -46,7 +48,8 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 void MoveBy::update(float t) {
-    if (_target) _target->setPosition(_start + _delta * t);
+    if (_target)
+        _target->setPosition(_start + _delta * t);
 }
 
 ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
@@ -60,7 +63,8 @@ void ScaleTo::startWithTarget(Node* target) {
 }
 
 void ScaleTo::update(float t) {
-    if (_target) _target->setScale(_startX + (_endX - _startX) * t, _startY + (_endY - _startY) * t);
+    if (_target)
+        _target->setScale(_startX + (_endX - _startX) * t, _startY + (_endY - _startY) * t);
 }
 
 ScaleBy* ScaleBy::create(float duration, float sx, float sy) {
@@ -81,12 +85,15 @@ void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _start = std::fmod(target->getRotation(), 360.0f);
     _diff = std::fmod(_end - _start, 360.0f);
-    if (_diff > 180) _diff -= 360;
-    if (_diff < -180) _diff += 360;
+    if (_diff > 180)
+        _diff -= 360;
+    if (_diff < -180)
+        _diff += 360;
 }
 
 void RotateTo::update(float t) {
-    if (_target) _target->setRotation(_start + _diff * t);
+    if (_target)
+        _target->setRotation(_start + _diff * t);
 }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
@@ -99,7 +106,8 @@ void RotateBy::startWithTarget(Node* target) {
 }
 
 void RotateBy::update(float t) {
-    if (_target) _target->setRotation(_start + _delta * t);
+    if (_target)
+        _target->setRotation(_start + _delta * t);
 }
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
@@ -112,12 +120,17 @@ void FadeTo::startWithTarget(Node* target) {
 }
 
 void FadeTo::update(float t) {
-    if (_target) _target->setOpacity(lerpByte(_start, _end, t));
+    if (_target)
+        _target->setOpacity(lerpByte(_start, _end, t));
 }
 
-FadeIn* FadeIn::create(float duration) { return autoreleased(new (std::nothrow) FadeIn(duration, 255)); }
+FadeIn* FadeIn::create(float duration) {
+    return autoreleased(new (std::nothrow) FadeIn(duration, 255));
+}
 
-FadeOut* FadeOut::create(float duration) { return autoreleased(new (std::nothrow) FadeOut(duration, 0)); }
+FadeOut* FadeOut::create(float duration) {
+    return autoreleased(new (std::nothrow) FadeOut(duration, 0));
+}
 
 TintTo* TintTo::create(float duration, const Color3B& color) {
     return autoreleased(new (std::nothrow) TintTo(duration, color));
@@ -130,24 +143,28 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
     if (_target) {
-        _target->setColor({lerpByte(_start.r, _end.r, t), lerpByte(_start.g, _end.g, t),
-                           lerpByte(_start.b, _end.b, t)});
+        _target->setColor(
+            {lerpByte(_start.r, _end.r, t), lerpByte(_start.g, _end.g, t), lerpByte(_start.b, _end.b, t)});
     }
 }
 
-DelayTime* DelayTime::create(float duration) { return autoreleased(new (std::nothrow) DelayTime(duration)); }
+DelayTime* DelayTime::create(float duration) {
+    return autoreleased(new (std::nothrow) DelayTime(duration));
+}
 
 // --- Sequence --------------------------------------------------------------------------------
 
 namespace {
 float totalDuration(const Vector<FiniteTimeAction*>& actions) {
     float total = 0;
-    for (auto* action : actions) total += action->getDuration();
+    for (auto* action : actions)
+        total += action->getDuration();
     return total;
 }
 float longestDuration(const Vector<FiniteTimeAction*>& actions) {
     float longest = 0;
-    for (auto* action : actions) longest = std::max(longest, action->getDuration());
+    for (auto* action : actions)
+        longest = std::max(longest, action->getDuration());
     return longest;
 }
 }  // namespace
@@ -161,7 +178,8 @@ Sequence* Sequence::createWithList(const Vector<FiniteTimeAction*>& actions) {
 
 Sequence* Sequence::clone() const {
     Vector<FiniteTimeAction*> copies;
-    for (auto* action : _actions) copies.pushBack(static_cast<FiniteTimeAction*>(action->clone()));
+    for (auto* action : _actions)
+        copies.pushBack(static_cast<FiniteTimeAction*>(action->clone()));
     return createWithList(copies);
 }
 
@@ -172,7 +190,8 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (_currentStarted && _current < _actions.size()) _actions[_current]->stop();
+    if (_currentStarted && _current < _actions.size())
+        _actions[_current]->stop();
     _currentStarted = false;
     ActionInterval::stop();
 }
@@ -187,8 +206,10 @@ double Sequence::advance(double dt) {
         }
         double leftover = action->step(remaining);
         // A step may have removed this sequence (a callback stopping its node's actions).
-        if (!_target) return 0;
-        if (!action->isDone()) return 0;
+        if (!_target)
+            return 0;
+        if (!action->isDone())
+            return 0;
         action->stop();
         ++_current;
         _currentStarted = false;
@@ -199,7 +220,8 @@ double Sequence::advance(double dt) {
 }
 
 double Sequence::step(double dt) {
-    if (_done) return dt;
+    if (_done)
+        return dt;
     _elapsed += dt;
     return advance(dt);
 }
@@ -208,7 +230,8 @@ void Sequence::update(float t) {
     // Driven by an ease: move the children to the absolute time t of the whole.
     double target = static_cast<double>(t) * _duration;
     double delta = target - _elapsed;
-    if (delta < 0) return;
+    if (delta < 0)
+        return;
     _elapsed = target;
     advance(t >= 1.0f ? delta + kTimeEpsilon : delta);
 }
@@ -224,31 +247,37 @@ Spawn* Spawn::createWithList(const Vector<FiniteTimeAction*>& actions) {
 
 Spawn* Spawn::clone() const {
     Vector<FiniteTimeAction*> copies;
-    for (auto* action : _actions) copies.pushBack(static_cast<FiniteTimeAction*>(action->clone()));
+    for (auto* action : _actions)
+        copies.pushBack(static_cast<FiniteTimeAction*>(action->clone()));
     return createWithList(copies);
 }
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    for (auto* action : _actions) action->startWithTarget(target);
+    for (auto* action : _actions)
+        action->startWithTarget(target);
 }
 
 void Spawn::stop() {
     for (auto* action : _actions) {
-        if (!action->isDone()) action->stop();
+        if (!action->isDone())
+            action->stop();
     }
     ActionInterval::stop();
 }
 
 double Spawn::step(double dt) {
-    if (_done) return dt;
+    if (_done)
+        return dt;
     _elapsed += dt;
     double leftover = dt;
     bool allDone = true;
     for (auto* action : _actions) {
-        if (action->isDone()) continue;
+        if (action->isDone())
+            continue;
         double rest = action->step(dt);
-        if (!_target) return 0;
+        if (!_target)
+            return 0;
         if (action->isDone()) {
             action->stop();
             leftover = std::min(leftover, rest);
@@ -256,7 +285,8 @@ double Spawn::step(double dt) {
             allDone = false;
         }
     }
-    if (!allDone) return 0;
+    if (!allDone)
+        return 0;
     _done = true;
     return leftover;
 }
@@ -264,7 +294,8 @@ double Spawn::step(double dt) {
 void Spawn::update(float t) {
     double target = static_cast<double>(t) * _duration;
     double delta = target - _elapsed;
-    if (delta < 0) return;
+    if (delta < 0)
+        return;
     step(t >= 1.0f ? delta + kTimeEpsilon : delta);
 }
 
@@ -275,10 +306,13 @@ Repeat::Repeat(FiniteTimeAction* action, unsigned times)
     _inner->retain();
 }
 
-Repeat::~Repeat() { _inner->release(); }
+Repeat::~Repeat() {
+    _inner->release();
+}
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
-    if (!action) return nullptr;
+    if (!action)
+        return nullptr;
     return autoreleased(new (std::nothrow) Repeat(action, times));
 }
 
@@ -286,17 +320,20 @@ void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _count = 0;
     _innerStarted = false;
-    if (_times == 0) _done = true;
+    if (_times == 0)
+        _done = true;
 }
 
 void Repeat::stop() {
-    if (_innerStarted) _inner->stop();
+    if (_innerStarted)
+        _inner->stop();
     _innerStarted = false;
     ActionInterval::stop();
 }
 
 double Repeat::step(double dt) {
-    if (_done) return dt;
+    if (_done)
+        return dt;
     _elapsed += dt;
     double remaining = dt;
     while (true) {
@@ -305,8 +342,10 @@ double Repeat::step(double dt) {
             _innerStarted = true;
         }
         double leftover = _inner->step(remaining);
-        if (!_target) return 0;
-        if (!_inner->isDone()) return 0;
+        if (!_target)
+            return 0;
+        if (!_inner->isDone())
+            return 0;
         _inner->stop();
         _innerStarted = false;
         if (++_count >= _times) {
@@ -317,12 +356,17 @@ double Repeat::step(double dt) {
     }
 }
 
-RepeatForever::RepeatForever(FiniteTimeAction* action) : ActionInterval(0), _inner(action) { _inner->retain(); }
+RepeatForever::RepeatForever(FiniteTimeAction* action) : ActionInterval(0), _inner(action) {
+    _inner->retain();
+}
 
-RepeatForever::~RepeatForever() { _inner->release(); }
+RepeatForever::~RepeatForever() {
+    _inner->release();
+}
 
 RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
-    if (!action) return nullptr;
+    if (!action)
+        return nullptr;
     return autoreleased(new (std::nothrow) RepeatForever(action));
 }
 
@@ -332,7 +376,8 @@ void RepeatForever::startWithTarget(Node* target) {
 }
 
 void RepeatForever::stop() {
-    if (_innerStarted) _inner->stop();
+    if (_innerStarted)
+        _inner->stop();
     _innerStarted = false;
     ActionInterval::stop();
 }
@@ -347,8 +392,10 @@ double RepeatForever::step(double dt) {
             _innerStarted = true;
         }
         double leftover = _inner->step(remaining);
-        if (!_target) return 0;
-        if (!_inner->isDone()) return 0;
+        if (!_target)
+            return 0;
+        if (!_inner->isDone())
+            return 0;
         _inner->stop();
         _innerStarted = false;
         remaining = leftover;

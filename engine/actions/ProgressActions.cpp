@@ -6,22 +6,27 @@
 
 namespace eng {
 namespace {
-PercentageTarget* progressOf(Node* node) { return dynamic_cast<PercentageTarget*>(node); }
+PercentageTarget* progressOf(Node* node) {
+    return dynamic_cast<PercentageTarget*>(node);
+}
 }  // namespace
 
 ProgressFromTo* ProgressFromTo::create(float duration, float from, float to) {
     auto* action = new (std::nothrow) ProgressFromTo(duration, from, to);
-    if (action) action->autorelease();
+    if (action)
+        action->autorelease();
     return action;
 }
 
 void ProgressFromTo::update(float t) {
-    if (auto* progress = progressOf(_target)) progress->setPercentage(_from + (_to - _from) * t);
+    if (auto* progress = progressOf(_target))
+        progress->setPercentage(_from + (_to - _from) * t);
 }
 
 ProgressTo* ProgressTo::create(float duration, float to) {
     auto* action = new (std::nothrow) ProgressTo(duration, to);
-    if (action) action->autorelease();
+    if (action)
+        action->autorelease();
     return action;
 }
 
@@ -32,7 +37,8 @@ void ProgressTo::startWithTarget(Node* target) {
 }
 
 void ProgressTo::update(float t) {
-    if (auto* progress = progressOf(_target)) progress->setPercentage(_from + (_to - _from) * t);
+    if (auto* progress = progressOf(_target))
+        progress->setPercentage(_from + (_to - _from) * t);
 }
 
 }  // namespace eng

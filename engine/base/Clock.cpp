@@ -17,10 +17,13 @@ std::tm Clock::localTime() const {
     return result;
 }
 
-Clock& Clock::get() { return *current(); }
+Clock& Clock::get() {
+    return *current();
+}
 
 void Clock::set(std::unique_ptr<Clock> clock) {
-    if (clock) current() = std::move(clock);
+    if (clock)
+        current() = std::move(clock);
 }
 
 double SystemClock::nowSeconds() const {

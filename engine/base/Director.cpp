@@ -18,15 +18,19 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (!scene || scene == _pendingScene) return;
+    if (!scene || scene == _pendingScene)
+        return;
     scene->retain();
-    if (_pendingScene) _pendingScene->release();
+    if (_pendingScene)
+        _pendingScene->release();
     _pendingScene = scene;
-    if (!_runningScene) _animating = true;
+    if (!_runningScene)
+        _animating = true;
 }
 
 void Director::applyPendingScene() {
-    if (!_pendingScene) return;
+    if (!_pendingScene)
+        return;
     Scene* old = _runningScene;
     _runningScene = _pendingScene;
     _pendingScene = nullptr;
@@ -38,11 +42,13 @@ void Director::applyPendingScene() {
     }
     _runningScene->onEnter();
     _runningScene->onEnterTransitionDidFinish();
-    if (_sceneChanged) _sceneChanged(_runningScene);
+    if (_sceneChanged)
+        _sceneChanged(_runningScene);
 }
 
 void Director::mainLoop(float dt) {
-    if (!_animating) return;
+    if (!_animating)
+        return;
     ++_frames;
     _deltaTime = dt;
     Clock::get().advance(dt);
@@ -51,11 +57,13 @@ void Director::mainLoop(float dt) {
 
     applyPendingScene();
     _scheduler.runQueuedFunctions();
-    if (_inputPump) _inputPump();
+    if (_inputPump)
+        _inputPump();
     _actionManager.update(dt);
     _scheduler.update(dt);
     AutoreleasePool::getInstance().clear();
-    if (_draw && _runningScene) _draw(*_runningScene);
+    if (_draw && _runningScene)
+        _draw(*_runningScene);
 }
 
 void Director::reset() {

@@ -22,7 +22,7 @@ class Scene;
 //   6. the running scene is drawn (when a draw function is attached).
 // Something started during frame N (an action, a timer) first advances in frame N+1.
 class Director {
-public:
+  public:
     static Director& getInstance();
 
     Scheduler& getScheduler() { return _scheduler; }
@@ -56,13 +56,15 @@ public:
     void setInputPump(std::function<void()> pump) { _inputPump = std::move(pump); }
     void setDrawFunction(std::function<void(Scene&)> draw) { _draw = std::move(draw); }
     // Called after a pending scene has taken over (input dispatchers drop stale touches here).
-    void setSceneChangedListener(std::function<void(Scene*)> listener) { _sceneChanged = std::move(listener); }
+    void setSceneChangedListener(std::function<void(Scene*)> listener) {
+        _sceneChanged = std::move(listener);
+    }
 
     // Ends the running scene and clears every timer, action and queued object: a clean slate
     // for tests and for shutting down.
     void reset();
 
-private:
+  private:
     Director() = default;
     void applyPendingScene();
 

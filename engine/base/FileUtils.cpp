@@ -20,7 +20,8 @@ bool isRegularFile(const fs::path& path) {
 
 // True when `path` (absolute, normalised) lies inside `folder`.
 bool isInside(const fs::path& path, const std::string& folder) {
-    if (folder.empty()) return false;
+    if (folder.empty())
+        return false;
     fs::path base = fs::path(folder).lexically_normal();
     auto rel = path.lexically_relative(base);
     return !rel.empty() && *rel.begin() != "..";
@@ -29,9 +30,11 @@ bool isInside(const fs::path& path, const std::string& folder) {
 template <typename Container>
 Container readWhole(const std::string& path) {
     Container result;
-    if (path.empty()) return result;
+    if (path.empty())
+        return result;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return result;
+    if (!in)
+        return result;
     result.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return result;
 }
@@ -51,11 +54,14 @@ FileUtils::FileUtils() {
 #endif
 }
 
-void FileUtils::setAssetRoot(const std::string& root) { _root = root; }
+void FileUtils::setAssetRoot(const std::string& root) {
+    _root = root;
+}
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     _searchPaths.clear();
-    for (const auto& path : paths) addSearchPath(path);
+    for (const auto& path : paths)
+        addSearchPath(path);
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
@@ -67,15 +73,18 @@ void FileUtils::addSearchPath(const std::string& path) {
 }
 
 bool FileUtils::isContainedRelativePath(const std::string& filename) {
-    if (filename.empty()) return false;
+    if (filename.empty())
+        return false;
     fs::path path(filename);
-    if (path.is_absolute() || path.has_root_name()) return false;
+    if (path.is_absolute() || path.has_root_name())
+        return false;
     fs::path normal = path.lexically_normal();
     return normal.empty() || *normal.begin() != "..";
 }
 
 std::string FileUtils::resolve(const std::string& filename) const {
-    if (filename.empty()) return {};
+    if (filename.empty())
+        return {};
     fs::path path(filename);
     if (path.is_absolute()) {
         // Files the app wrote itself, or already resolved names, stay usable.
@@ -93,15 +102,20 @@ std::string FileUtils::resolve(const std::string& filename) const {
     fs::path root(_root);
     for (const auto& search : _searchPaths) {
         fs::path candidate = (root / search / path).lexically_normal();
-        if (isRegularFile(candidate)) return candidate.string();
+        if (isRegularFile(candidate))
+            return candidate.string();
     }
     fs::path candidate = (root / path).lexically_normal();
     return isRegularFile(candidate) ? candidate.string() : std::string();
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& filename) const { return resolve(filename); }
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    return resolve(filename);
+}
 
-bool FileUtils::isFileExist(const std::string& filename) const { return !resolve(filename).empty(); }
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !resolve(filename).empty();
+}
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     return readWhole<std::string>(resolve(filename));
@@ -112,7 +126,8 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
 }
 
 std::string FileUtils::getWritablePath() const {
-    if (!_writablePath.empty()) return _writablePath;
+    if (!_writablePath.empty())
+        return _writablePath;
     fs::path base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         base = xdg;
@@ -126,7 +141,8 @@ std::string FileUtils::getWritablePath() const {
 
 void FileUtils::setWritablePath(const std::string& path) {
     _writablePath = path;
-    if (!_writablePath.empty() && _writablePath.back() != '/') _writablePath += '/';
+    if (!_writablePath.empty() && _writablePath.back() != '/')
+        _writablePath += '/';
 }
 
 }  // namespace eng

@@ -26,13 +26,14 @@ Rect AffineTransform::apply(const Rect& r) const {
 }
 
 AffineTransform AffineTransform::concat(const AffineTransform& o) const {
-    return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d,
-            b * o.c + d * o.d,        a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 AffineTransform AffineTransform::inverse() const {
     float det = a * d - b * c;
-    if (det == 0) return IDENTITY;
+    if (det == 0)
+        return IDENTITY;
     float inv = 1.0f / det;
     return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
 }

@@ -15,7 +15,8 @@ struct LogState {
     std::function<void(const std::string&)> capture;
 
     ~LogState() {
-        if (file) std::fclose(file);
+        if (file)
+            std::fclose(file);
     }
 };
 
@@ -25,15 +26,18 @@ LogState& state() {
 }
 
 void emit(std::string line) {
-    while (!line.empty() && line.back() == '\n') line.pop_back();
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.toStderr) std::fprintf(stderr, "%s\n", line.c_str());
+    if (s.toStderr)
+        std::fprintf(stderr, "%s\n", line.c_str());
     if (s.file) {
         std::fprintf(s.file, "%s\n", line.c_str());
         std::fflush(s.file);
     }
-    if (s.capture) s.capture(line);
+    if (s.capture)
+        s.capture(line);
 }
 
 }  // namespace
@@ -55,7 +59,9 @@ void log(const char* format, ...) {
     emit(std::move(line));
 }
 
-void logText(const std::string& text) { emit(text); }
+void logText(const std::string& text) {
+    emit(text);
+}
 
 namespace logging {
 
@@ -66,7 +72,8 @@ bool setFile(const std::string& path) {
         std::fclose(s.file);
         s.file = nullptr;
     }
-    if (path.empty()) return true;
+    if (path.empty())
+        return true;
     s.file = std::fopen(path.c_str(), "a");
     return s.file != nullptr;
 }

@@ -13,14 +13,16 @@ NotificationCenter& NotificationCenter::getInstance() {
 
 void NotificationCenter::addObserver(const void* target, const std::string& name, Callback callback,
                                      const Ref* sender) {
-    if (hasObserver(target, name)) return;
+    if (hasObserver(target, name))
+        return;
     _observers.push_back(std::make_shared<Observer>(Observer{target, name, std::move(callback), sender}));
 }
 
 void NotificationCenter::removeObserver(const void* target, const std::string& name) {
     auto it = std::find_if(_observers.begin(), _observers.end(),
                            [&](const auto& o) { return o->target == target && o->name == name; });
-    if (it == _observers.end()) return;
+    if (it == _observers.end())
+        return;
     (*it)->alive = false;
     _observers.erase(it);
 }
@@ -49,13 +51,17 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
             receivers.push_back(observer);
         }
     }
-    if (receivers.empty()) return;
+    if (receivers.empty())
+        return;
     // The payload stays alive for the whole post even if an observer drops its last reference.
-    if (object) object->retain();
+    if (object)
+        object->retain();
     for (auto& observer : receivers) {
-        if (observer->alive) observer->callback(object);
+        if (observer->alive)
+            observer->callback(object);
     }
-    if (object) object->release();
+    if (object)
+        object->release();
 }
 
 }  // namespace eng

@@ -11,7 +11,9 @@ std::mt19937& engine() {
     return generator;
 }
 
-void seed(uint32_t value) { engine().seed(value); }
+void seed(uint32_t value) {
+    engine().seed(value);
+}
 
 void seedAll(uint32_t value) {
     seed(value);
@@ -19,7 +21,8 @@ void seedAll(uint32_t value) {
 }
 
 int uniformInt(int low, int high) {
-    if (high <= low) return low;
+    if (high <= low)
+        return low;
     std::uniform_int_distribution<int> distribution(low, high);
     return distribution(engine());
 }

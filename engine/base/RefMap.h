@@ -10,10 +10,11 @@ namespace eng {
 // An ordered map to engine objects that holds a reference to each value it contains.
 template <typename K, typename T>
 class Map {
-public:
+  public:
     Map() = default;
     Map(const Map& other) : _data(other._data) {
-        for (auto& [key, value] : _data) value->retain();
+        for (auto& [key, value] : _data)
+            value->retain();
     }
     Map& operator=(const Map& other) {
         if (this != &other) {
@@ -31,14 +32,16 @@ public:
         return it == _data.end() ? nullptr : it->second;
     }
     void insert(const K& key, T value) {
-        if (!value) return;
+        if (!value)
+            return;
         value->retain();
         erase(key);
         _data.emplace(key, value);
     }
     bool erase(const K& key) {
         auto it = _data.find(key);
-        if (it == _data.end()) return false;
+        if (it == _data.end())
+            return false;
         T value = it->second;
         _data.erase(it);
         value->release();
@@ -47,17 +50,19 @@ public:
     void clear() {
         std::map<K, T> old;
         old.swap(_data);
-        for (auto& [key, value] : old) value->release();
+        for (auto& [key, value] : old)
+            value->release();
     }
     std::vector<K> keys() const {
         std::vector<K> result;
-        for (auto& [key, value] : _data) result.push_back(key);
+        for (auto& [key, value] : _data)
+            result.push_back(key);
         return result;
     }
     auto begin() const { return _data.begin(); }
     auto end() const { return _data.end(); }
 
-private:
+  private:
     std::map<K, T> _data;
 };
 

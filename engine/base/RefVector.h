@@ -11,13 +11,14 @@ namespace eng {
 // A vector of engine objects that holds a reference to each element it contains.
 template <typename T>
 class Vector {
-public:
+  public:
     using iterator = typename std::vector<T>::iterator;
     using const_iterator = typename std::vector<T>::const_iterator;
 
     Vector() = default;
     Vector(std::initializer_list<T> items) {
-        for (T item : items) pushBack(item);
+        for (T item : items)
+            pushBack(item);
     }
     Vector(const Vector& other) : _data(other._data) { retainAll(); }
     Vector(Vector&& other) noexcept : _data(std::move(other._data)) { other._data.clear(); }
@@ -58,17 +59,20 @@ public:
     }
 
     void pushBack(T item) {
-        if (!item) return;
+        if (!item)
+            return;
         item->retain();
         _data.push_back(item);
     }
     void insert(size_t index, T item) {
-        if (!item) return;
+        if (!item)
+            return;
         item->retain();
         _data.insert(_data.begin() + static_cast<long>(index), item);
     }
     void popBack() {
-        if (_data.empty()) return;
+        if (_data.empty())
+            return;
         T last = _data.back();
         _data.pop_back();
         last->release();
@@ -76,7 +80,8 @@ public:
     // Removes the first occurrence; returns whether one was found.
     bool eraseObject(T item) {
         auto it = std::find(_data.begin(), _data.end(), item);
-        if (it == _data.end()) return false;
+        if (it == _data.end())
+            return false;
         _data.erase(it);
         item->release();
         return true;
@@ -91,7 +96,8 @@ public:
     void clear() {
         std::vector<T> old;
         old.swap(_data);
-        for (T item : old) item->release();
+        for (T item : old)
+            item->release();
     }
     void reserve(size_t n) { _data.reserve(n); }
 
@@ -102,9 +108,10 @@ public:
     }
     const std::vector<T>& data() const { return _data; }
 
-private:
+  private:
     void retainAll() {
-        for (T item : _data) item->retain();
+        for (T item : _data)
+            item->retain();
     }
     std::vector<T> _data;
 };

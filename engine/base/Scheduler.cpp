@@ -40,9 +40,10 @@ void Scheduler::schedule(SchedulerFunc callback, const void* target, float inter
 
     // A target's paused state is set by its first live timer and kept while it has any.
     TargetEntry& entry = _targets[target];
-    bool hasLive = std::any_of(entry.timers.begin(), entry.timers.end(),
-                               [](const auto& t) { return !t->cancelled; });
-    if (!hasLive) entry.paused = paused;
+    bool hasLive =
+        std::any_of(entry.timers.begin(), entry.timers.end(), [](const auto& t) { return !t->cancelled; });
+    if (!hasLive)
+        entry.paused = paused;
     entry.timers.push_back(timer);
     _timers.push_back(std::move(timer));
 }
@@ -54,41 +55,54 @@ void Scheduler::cancel(const std::shared_ptr<Timer>& timer) {
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
     auto it = _targets.find(target);
-    if (it == _targets.end()) return;
+    if (it == _targets.end())
+        return;
     for (auto& timer : it->second.timers) {
-        if (!timer->cancelled && timer->key == key) cancel(timer);
+        if (!timer->cancelled && timer->key == key)
+            cancel(timer);
     }
-    if (!_updating) compact();
+    if (!_updating)
+        compact();
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
     auto it = _targets.find(target);
-    if (it == _targets.end()) return;
-    for (auto& timer : it->second.timers) cancel(timer);
+    if (it == _targets.end())
+        return;
+    for (auto& timer : it->second.timers)
+        cancel(timer);
     it->second.paused = false;
     _needsCompaction = true;
-    if (!_updating) compact();
+    if (!_updating)
+        compact();
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& timer : _timers) cancel(timer);
-    if (!_updating) compact();
+    for (auto& timer : _timers)
+        cancel(timer);
+    if (!_updating)
+        compact();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
     auto it = _targets.find(target);
-    if (it == _targets.end()) return false;
+    if (it == _targets.end())
+        return false;
     return std::any_of(it->second.timers.begin(), it->second.timers.end(),
                        [&](const auto& timer) { return !timer->cancelled && timer->key == key; });
 }
 
-void Scheduler::pauseTarget(const void* target) { _targets[target].paused = true; }
+void Scheduler::pauseTarget(const void* target) {
+    _targets[target].paused = true;
+}
 
 void Scheduler::resumeTarget(const void* target) {
     auto it = _targets.find(target);
-    if (it == _targets.end()) return;
+    if (it == _targets.end())
+        return;
     it->second.paused = false;
-    if (it->second.timers.empty()) _targets.erase(it);
+    if (it->second.timers.empty())
+        _targets.erase(it);
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
@@ -107,7 +121,8 @@ void Scheduler::runQueuedFunctions() {
         std::lock_guard lock(_queueMutex);
         batch.swap(_queued);
     }
-    for (auto& function : batch) function();
+    for (auto& function : batch)
+        function();
 }
 
 void Scheduler::update(float dt) {
@@ -115,30 +130,35 @@ void Scheduler::update(float dt) {
     // Timers scheduled while this loop runs are appended and belong to this frame: skipped.
     for (size_t i = 0; i < _timers.size(); ++i) {
         std::shared_ptr<Timer> timer = _timers[i];
-        if (timer->cancelled || timer->addedFrame >= _frame) continue;
+        if (timer->cancelled || timer->addedFrame >= _frame)
+            continue;
         auto target = _targets.find(timer->target);
-        if (target != _targets.end() && target->second.paused) continue;
+        if (target != _targets.end() && target->second.paused)
+            continue;
 
         timer->elapsed += dt;
         double due = timer->waitingForDelay ? timer->delay : timer->interval;
-        if (timer->elapsed + kTimeEpsilon < due) continue;
+        if (timer->elapsed + kTimeEpsilon < due)
+            continue;
 
         float sinceLast = static_cast<float>(timer->elapsed);
         timer->elapsed = std::max(0.0, timer->elapsed - due);
         // At most one run per frame: a long frame drops the backlog but keeps the phase.
         if (timer->interval > 0 && timer->elapsed + kTimeEpsilon >= timer->interval) {
-            timer->elapsed = std::fmod(timer->elapsed, timer->interval);
+            timer->elapsed = std::fmod(timer->elapsed + kTimeEpsilon, timer->interval);
         } else if (timer->interval == 0) {
             timer->elapsed = 0;
         }
         timer->waitingForDelay = false;
         ++timer->runs;
         bool last = !timer->forever() && timer->runs > timer->repeat;
-        if (last) cancel(timer);
+        if (last)
+            cancel(timer);
         timer->callback(sinceLast);
     }
     _updating = false;
-    if (_needsCompaction) compact();
+    if (_needsCompaction)
+        compact();
 }
 
 void Scheduler::compact() {

@@ -18,11 +18,16 @@ constexpr int kBusyTimeoutMs = 3000;
 
 const char* typeName(UserDefault::Type type) {
     switch (type) {
-        case UserDefault::Type::Int: return "int";
-        case UserDefault::Type::Bool: return "bool";
-        case UserDefault::Type::Float: return "float";
-        case UserDefault::Type::Double: return "double";
-        case UserDefault::Type::String: return "string";
+        case UserDefault::Type::Int:
+            return "int";
+        case UserDefault::Type::Bool:
+            return "bool";
+        case UserDefault::Type::Float:
+            return "float";
+        case UserDefault::Type::Double:
+            return "double";
+        case UserDefault::Type::String:
+            return "string";
     }
     return "string";
 }
@@ -61,12 +66,14 @@ UserDefault::UserDefault(const std::string& path) : _path(path) {
         _memoryOnly = true;
         return;
     }
-    if (openDatabase() && loadEntries()) return;
+    if (openDatabase() && loadEntries())
+        return;
 
     if (_db && isCorruption(sqlite3_errcode(_db))) {
         quarantineCorruptFile();
         _entries.clear();
-        if (openDatabase() && loadEntries()) return;
+        if (openDatabase() && loadEntries())
+            return;
     }
     log("UserDefault: cannot open settings store %s for writing (%s); settings are kept in memory only",
         _path.c_str(), _db ? sqlite3_errmsg(_db) : "out of memory");
@@ -74,18 +81,23 @@ UserDefault::UserDefault(const std::string& path) : _path(path) {
     _memoryOnly = true;
     // What can still be read is kept, so an unwritable store loses nothing it had.
     _entries.clear();
-    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) loadEntries();
+    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        loadEntries();
     closeDatabase();
 }
 
-UserDefault::~UserDefault() { closeDatabase(); }
+UserDefault::~UserDefault() {
+    closeDatabase();
+}
 
 bool UserDefault::openDatabase() {
     std::error_code ignored;
     fs::path parent = fs::path(_path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ignored);
+    if (!parent.empty())
+        fs::create_directories(parent, ignored);
 
-    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         return false;
     }
     sqlite3_busy_timeout(_db, kBusyTimeoutMs);
@@ -93,7 +105,8 @@ bool UserDefault::openDatabase() {
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=NORMAL;"
         "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);";
-    if (sqlite3_exec(_db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_exec(_db, setup, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
     if (sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)", -1,
                            &_upsert, nullptr) != SQLITE_OK) {
         return false;
@@ -116,9 +129,13 @@ bool UserDefault::loadEntries() {
         }
         switch (entry.type) {
             case Type::Int:
-            case Type::Bool: entry.integer = sqlite3_column_int64(select, 2); break;
+            case Type::Bool:
+                entry.integer = sqlite3_column_int64(select, 2);
+                break;
             case Type::Float:
-            case Type::Double: entry.real = sqlite3_column_double(select, 2); break;
+            case Type::Double:
+                entry.real = sqlite3_column_double(select, 2);
+                break;
             case Type::String: {
                 const unsigned char* text = sqlite3_column_text(select, 2);
                 entry.text = text ? reinterpret_cast<const char*>(text) : "";
@@ -140,11 +157,13 @@ void UserDefault::quarantineCorruptFile() {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string moved = _path + ".corrupt-" + stamp;
     std::error_code ec;
-    for (int n = 1; fs::exists(moved, ec); ++n) moved = _path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(moved, ec); ++n)
+        moved = _path + ".corrupt-" + stamp + "-" + std::to_string(n);
     fs::rename(_path, moved, ec);
     for (const char* suffix : {"-wal", "-shm"}) {
         std::error_code ignored;
-        if (fs::exists(_path + suffix, ignored)) fs::rename(_path + suffix, moved + suffix, ignored);
+        if (fs::exists(_path + suffix, ignored))
+            fs::rename(_path + suffix, moved + suffix, ignored);
     }
     if (ec) {
         log("UserDefault: settings store %s is corrupt and could not be moved aside (%s)", _path.c_str(),
@@ -160,12 +179,14 @@ void UserDefault::closeDatabase() {
     sqlite3_finalize(_delete);
     _upsert = nullptr;
     _delete = nullptr;
-    if (_db) sqlite3_close(_db);
+    if (_db)
+        sqlite3_close(_db);
     _db = nullptr;
 }
 
 void UserDefault::reportWriteFailure(int code) {
-    if (_writeFailureLogged) return;
+    if (_writeFailureLogged)
+        return;
     _writeFailureLogged = true;
     log("UserDefault: cannot write settings store %s (%s); changes are kept in memory", _path.c_str(),
         sqlite3_errstr(code));
@@ -173,22 +194,29 @@ void UserDefault::reportWriteFailure(int code) {
 
 void UserDefault::write(const std::string& key, const Entry& entry) {
     _entries[key] = entry;
-    if (_memoryOnly || !_upsert) return;
+    if (_memoryOnly || !_upsert)
+        return;
     sqlite3_reset(_upsert);
     sqlite3_bind_text(_upsert, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(_upsert, 2, typeName(entry.type), -1, SQLITE_STATIC);
     switch (entry.type) {
         case Type::Int:
-        case Type::Bool: sqlite3_bind_int64(_upsert, 3, entry.integer); break;
+        case Type::Bool:
+            sqlite3_bind_int64(_upsert, 3, entry.integer);
+            break;
         case Type::Float:
-        case Type::Double: sqlite3_bind_double(_upsert, 3, entry.real); break;
+        case Type::Double:
+            sqlite3_bind_double(_upsert, 3, entry.real);
+            break;
         case Type::String:
-            sqlite3_bind_text(_upsert, 3, entry.text.c_str(), static_cast<int>(entry.text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(_upsert, 3, entry.text.c_str(), static_cast<int>(entry.text.size()),
+                              SQLITE_TRANSIENT);
             break;
     }
     int rc = sqlite3_step(_upsert);
     sqlite3_reset(_upsert);
-    if (rc != SQLITE_DONE) reportWriteFailure(rc);
+    if (rc != SQLITE_DONE)
+        reportWriteFailure(rc);
 }
 
 const UserDefault::Entry* UserDefault::find(const std::string& key) const {
@@ -198,19 +226,24 @@ const UserDefault::Entry* UserDefault::find(const std::string& key) const {
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
     const Entry* e = find(key);
-    if (!e || (e->type != Type::Bool && e->type != Type::Int)) return defaultValue;
+    if (!e || (e->type != Type::Bool && e->type != Type::Int))
+        return defaultValue;
     return e->integer != 0;
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
     const Entry* e = find(key);
-    if (!e) return defaultValue;
+    if (!e)
+        return defaultValue;
     switch (e->type) {
         case Type::Int:
-        case Type::Bool: return static_cast<int>(e->integer);
+        case Type::Bool:
+            return static_cast<int>(e->integer);
         case Type::Float:
-        case Type::Double: return static_cast<int>(e->real);
-        case Type::String: return defaultValue;
+        case Type::Double:
+            return static_cast<int>(e->real);
+        case Type::String:
+            return defaultValue;
     }
     return defaultValue;
 }
@@ -221,13 +254,17 @@ float UserDefault::getFloatForKey(const std::string& key, float defaultValue) co
 
 double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) const {
     const Entry* e = find(key);
-    if (!e) return defaultValue;
+    if (!e)
+        return defaultValue;
     switch (e->type) {
-        case Type::Int: return static_cast<double>(e->integer);
+        case Type::Int:
+            return static_cast<double>(e->integer);
         case Type::Float:
-        case Type::Double: return e->real;
+        case Type::Double:
+            return e->real;
         case Type::Bool:
-        case Type::String: return defaultValue;
+        case Type::String:
+            return defaultValue;
     }
     return defaultValue;
 }
@@ -241,7 +278,9 @@ void UserDefault::setBoolForKey(const std::string& key, bool value) {
     write(key, Entry{Type::Bool, value ? 1 : 0, 0, {}});
 }
 
-void UserDefault::setIntegerForKey(const std::string& key, int value) { write(key, Entry{Type::Int, value, 0, {}}); }
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    write(key, Entry{Type::Int, value, 0, {}});
+}
 
 void UserDefault::setFloatForKey(const std::string& key, float value) {
     write(key, Entry{Type::Float, 0, static_cast<double>(value), {}});
@@ -257,26 +296,37 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 
 void UserDefault::deleteValueForKey(const std::string& key) {
     _entries.erase(key);
-    if (_memoryOnly || !_delete) return;
+    if (_memoryOnly || !_delete)
+        return;
     sqlite3_reset(_delete);
     sqlite3_bind_text(_delete, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(_delete);
     sqlite3_reset(_delete);
-    if (rc != SQLITE_DONE) reportWriteFailure(rc);
+    if (rc != SQLITE_DONE)
+        reportWriteFailure(rc);
 }
 
 UserDefault& UserDefault::getInstance() {
     auto& store = instance();
-    if (!store) store = std::make_unique<UserDefault>(configuredPath());
+    if (!store)
+        store = std::make_unique<UserDefault>(configuredPath());
     return *store;
 }
 
-void UserDefault::setStorePath(const std::string& path) { configuredPath() = path; }
+void UserDefault::setStorePath(const std::string& path) {
+    configuredPath() = path;
+}
 
-std::string UserDefault::getStorePath() { return configuredPath(); }
+std::string UserDefault::getStorePath() {
+    return configuredPath();
+}
 
-void UserDefault::destroyInstance() { instance().reset(); }
+void UserDefault::destroyInstance() {
+    instance().reset();
+}
 
-std::string UserDefault::defaultStorePath() { return FileUtils::getInstance().getWritablePath() + "settings.db"; }
+std::string UserDefault::defaultStorePath() {
+    return FileUtils::getInstance().getWritablePath() + "settings.db";
+}
 
 }  // namespace eng

@@ -6,12 +6,14 @@ namespace eng {
 
 void View::setFrameSize(const Size& frame) {
     _frameSize = frame;
-    if (!_designSet) _designSize = frame;
+    if (!_designSet)
+        _designSize = frame;
     update();
 }
 
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0)
+        return;
     _designSize = {width, height};
     _designSet = true;
     _policy = policy;
@@ -19,12 +21,17 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
 }
 
 void View::update() {
-    if (_designSize.width <= 0 || _designSize.height <= 0) return;
+    if (_designSize.width <= 0 || _designSize.height <= 0)
+        return;
     _scaleX = _frameSize.width / _designSize.width;
     _scaleY = _frameSize.height / _designSize.height;
     switch (_policy) {
-        case ResolutionPolicy::SHOW_ALL: _scaleX = _scaleY = std::min(_scaleX, _scaleY); break;
-        case ResolutionPolicy::NO_BORDER: _scaleX = _scaleY = std::max(_scaleX, _scaleY); break;
+        case ResolutionPolicy::SHOW_ALL:
+            _scaleX = _scaleY = std::min(_scaleX, _scaleY);
+            break;
+        case ResolutionPolicy::NO_BORDER:
+            _scaleX = _scaleY = std::max(_scaleX, _scaleY);
+            break;
         case ResolutionPolicy::FIXED_HEIGHT:
             _scaleX = _scaleY;
             _designSize.width = _frameSize.width / _scaleX;
@@ -33,7 +40,8 @@ void View::update() {
             _scaleY = _scaleX;
             _designSize.height = _frameSize.height / _scaleY;
             break;
-        case ResolutionPolicy::EXACT_FIT: break;
+        case ResolutionPolicy::EXACT_FIT:
+            break;
     }
     float w = _designSize.width * _scaleX;
     float h = _designSize.height * _scaleY;

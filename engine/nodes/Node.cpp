@@ -12,35 +12,47 @@ unsigned Node::s_globalOrderOfArrival = 0;
 
 Node::Node() = default;
 
-Node* Node::create() { return makeAutoreleased<Node>(); }
+Node* Node::create() {
+    return makeAutoreleased<Node>();
+}
 
 Node::~Node() {
-    for (Node* child : _children) child->_parent = nullptr;
+    for (Node* child : _children)
+        child->_parent = nullptr;
     getActionManager().removeAllActionsFromTarget(this);
     getScheduler().unscheduleAllForTarget(this);
 }
 
-Scheduler& Node::getScheduler() const { return Director::getInstance().getScheduler(); }
+Scheduler& Node::getScheduler() const {
+    return Director::getInstance().getScheduler();
+}
 
-ActionManager& Node::getActionManager() const { return Director::getInstance().getActionManager(); }
+ActionManager& Node::getActionManager() const {
+    return Director::getInstance().getActionManager();
+}
 
 // --- tree ------------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->_localZOrder : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
-    if (!child) return;
+    if (!child)
+        return;
     insertChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child) return;
+    if (!child)
+        return;
     child->setTag(tag);
     insertChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!child) return;
+    if (!child)
+        return;
     child->setName(name);
     insertChild(child, localZOrder);
 }
@@ -71,44 +83,54 @@ void Node::detachChild(Node* child, long index, bool cleanup) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
-    if (cleanup) child->cleanup();
+    if (cleanup)
+        child->cleanup();
     child->_parent = nullptr;
     _children.eraseAt(static_cast<size_t>(index));
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child) return;
+    if (!child)
+        return;
     long index = _children.getIndex(child);
-    if (index >= 0) detachChild(child, index, cleanup);
+    if (index >= 0)
+        detachChild(child, index, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+    if (Node* child = getChildByTag(tag))
+        removeChild(child, cleanup);
 }
 
 void Node::removeChildByName(const std::string& name, bool cleanup) {
-    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+    if (Node* child = getChildByName(name))
+        removeChild(child, cleanup);
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    while (!_children.empty()) detachChild(_children.back(), static_cast<long>(_children.size()) - 1, cleanup);
+    while (!_children.empty())
+        detachChild(_children.back(), static_cast<long>(_children.size()) - 1, cleanup);
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
-    if (_parent) _parent->removeChild(this, cleanup);
+    if (_parent)
+        _parent->removeChild(this, cleanup);
 }
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* child : _children) {
-        if (child->_tag == tag) return child;
+        if (child->_tag == tag)
+            return child;
     }
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
-    if (name.empty()) return nullptr;
+    if (name.empty())
+        return nullptr;
     for (Node* child : _children) {
-        if (child->_name == name) return child;
+        if (child->_name == name)
+            return child;
     }
     return nullptr;
 }
@@ -127,16 +149,19 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    if (!child || child->_parent != this) return;
+    if (!child || child->_parent != this)
+        return;
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++s_globalOrderOfArrival;
     _reorderDirty = true;
 }
 
 void Node::sortAllChildren() const {
-    if (!_reorderDirty) return;
+    if (!_reorderDirty)
+        return;
     _children.stableSort([](const Node* a, const Node* b) {
-        if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
+        if (a->_localZOrder != b->_localZOrder)
+            return a->_localZOrder < b->_localZOrder;
         return a->_orderOfArrival < b->_orderOfArrival;
     });
     _reorderDirty = false;
@@ -163,7 +188,9 @@ void Node::setContentSize(const Size& size) {
     markTransformDirty();
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float sx, float sy) {
     _scaleX = sx;
@@ -171,9 +198,13 @@ void Node::setScale(float sx, float sy) {
     markTransformDirty();
 }
 
-void Node::setScaleX(float sx) { setScale(sx, _scaleY); }
+void Node::setScaleX(float sx) {
+    setScale(sx, _scaleY);
+}
 
-void Node::setScaleY(float sy) { setScale(_scaleX, sy); }
+void Node::setScaleY(float sy) {
+    setScale(_scaleX, sy);
+}
 
 void Node::setRotation(float degrees) {
     _rotation = degrees;
@@ -187,7 +218,8 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 
 bool Node::isVisibleInTree() const {
     for (const Node* node = this; node; node = node->_parent) {
-        if (!node->_visible) return false;
+        if (!node->_visible)
+            return false;
     }
     return true;
 }
@@ -196,9 +228,12 @@ AffineTransform Node::getNodeToParentTransform() const {
     if (_transformDirty) {
         Vec2 anchor = _ignoreAnchorPointForPosition ? Vec2::ZERO : getAnchorPointInPoints();
         AffineTransform t = AffineTransform::translation(_position.x, _position.y);
-        if (_rotation != 0) t = t.concat(AffineTransform::rotation(_rotation));
-        if (_scaleX != 1 || _scaleY != 1) t = t.concat(AffineTransform::scaling(_scaleX, _scaleY));
-        if (anchor != Vec2::ZERO) t = t.concat(AffineTransform::translation(-anchor.x, -anchor.y));
+        if (_rotation != 0)
+            t = t.concat(AffineTransform::rotation(_rotation));
+        if (_scaleX != 1 || _scaleY != 1)
+            t = t.concat(AffineTransform::scaling(_scaleX, _scaleY));
+        if (anchor != Vec2::ZERO)
+            t = t.concat(AffineTransform::translation(-anchor.x, -anchor.y));
         _transform = t;
         _transformDirty = false;
     }
@@ -207,13 +242,18 @@ AffineTransform Node::getNodeToParentTransform() const {
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = _parent; p; p = p->_parent) t = p->getNodeToParentTransform().concat(t);
+    for (const Node* p = _parent; p; p = p->_parent)
+        t = p->getNodeToParentTransform().concat(t);
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -252,7 +292,8 @@ void Node::propagateDisplayedColor() {
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255);
     uint8_t passed = _cascadeOpacity ? _displayedOpacity : 255;
-    for (Node* child : _children) child->updateDisplayedOpacity(passed);
+    for (Node* child : _children)
+        child->updateDisplayedOpacity(passed);
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
@@ -260,17 +301,20 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
                        static_cast<uint8_t>(_realColor.g * parentColor.g / 255),
                        static_cast<uint8_t>(_realColor.b * parentColor.b / 255)};
     Color3B passed = _cascadeColor ? _displayedColor : Color3B::WHITE;
-    for (Node* child : _children) child->updateDisplayedColor(passed);
+    for (Node* child : _children)
+        child->updateDisplayedColor(passed);
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled) {
-    if (_cascadeOpacity == enabled) return;
+    if (_cascadeOpacity == enabled)
+        return;
     _cascadeOpacity = enabled;
     propagateDisplayedOpacity();
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
-    if (_cascadeColor == enabled) return;
+    if (_cascadeColor == enabled)
+        return;
     _cascadeColor = enabled;
     propagateDisplayedColor();
 }
@@ -283,21 +327,24 @@ void Node::onEnter() {
     // A child entered meanwhile (added by a sibling's onEnter) is not entered twice.
     Vector<Node*> children = getChildren();
     for (Node* child : children) {
-        if (child->_parent == this && !child->_running) child->onEnter();
+        if (child->_parent == this && !child->_running)
+            child->onEnter();
     }
 }
 
 void Node::onEnterTransitionDidFinish() {
     Vector<Node*> children = getChildren();
     for (Node* child : children) {
-        if (child->_parent == this) child->onEnterTransitionDidFinish();
+        if (child->_parent == this)
+            child->onEnterTransitionDidFinish();
     }
 }
 
 void Node::onExitTransitionDidStart() {
     Vector<Node*> children = getChildren();
     for (Node* child : children) {
-        if (child->_parent == this) child->onExitTransitionDidStart();
+        if (child->_parent == this)
+            child->onExitTransitionDidStart();
     }
 }
 
@@ -306,7 +353,8 @@ void Node::onExit() {
     _running = false;
     Vector<Node*> children = getChildren();
     for (Node* child : children) {
-        if (child->_parent == this && child->_running) child->onExit();
+        if (child->_parent == this && child->_running)
+            child->onExit();
     }
 }
 
@@ -314,38 +362,55 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     Vector<Node*> children = _children;
-    for (Node* child : children) child->cleanup();
+    for (Node* child : children)
+        child->cleanup();
 }
 
 // --- actions ---------------------------------------------------------------------------------
 
 Action* Node::runAction(Action* action) {
-    if (!action) return nullptr;
+    if (!action)
+        return nullptr;
     getActionManager().addAction(action, this, !_running);
     return action;
 }
 
-void Node::stopAllActions() { getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    getActionManager().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { getActionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+    getActionManager().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { getActionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    getActionManager().removeActionByTag(tag, this);
+}
 
-void Node::stopAllActionsByTag(int tag) { getActionManager().removeAllActionsByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) {
+    getActionManager().removeAllActionsByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return getActionManager().getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return getActionManager().getActionByTag(tag, this);
+}
 
-size_t Node::getNumberOfRunningActions() const { return getActionManager().getNumberOfRunningActionsInTarget(this); }
+size_t Node::getNumberOfRunningActions() const {
+    return getActionManager().getNumberOfRunningActionsInTarget(this);
+}
 
 // --- timers ----------------------------------------------------------------------------------
 
-void Node::schedule(SchedulerFunc callback, const std::string& key) { schedule(std::move(callback), 0.0f, key); }
+void Node::schedule(SchedulerFunc callback, const std::string& key) {
+    schedule(std::move(callback), 0.0f, key);
+}
 
 void Node::schedule(SchedulerFunc callback, float interval, const std::string& key) {
     getScheduler().schedule(std::move(callback), this, interval, !_running, key);
 }
 
-void Node::schedule(SchedulerFunc callback, float interval, unsigned repeat, float delay, const std::string& key) {
+void Node::schedule(SchedulerFunc callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
     getScheduler().schedule(std::move(callback), this, interval, repeat, delay, !_running, key);
 }
 
@@ -353,17 +418,25 @@ void Node::scheduleOnce(SchedulerFunc callback, float delay, const std::string& 
     getScheduler().scheduleOnce(std::move(callback), this, delay, !_running, key);
 }
 
-void Node::unschedule(const std::string& key) { getScheduler().unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    getScheduler().unschedule(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { getScheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    getScheduler().unscheduleAllForTarget(this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return getScheduler().isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return getScheduler().isScheduled(key, this);
+}
 
 void Node::scheduleUpdate() {
     schedule([this](float dt) { update(dt); }, "__update");
 }
 
-void Node::unscheduleUpdate() { unschedule("__update"); }
+void Node::unscheduleUpdate() {
+    unschedule("__update");
+}
 
 void Node::pause() {
     getScheduler().pauseTarget(this);
@@ -382,7 +455,8 @@ uint32_t Node::processParentFlags(uint32_t parentFlags) const {
 }
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uint32_t parentFlags) {
-    if (!_visible) return;
+    if (!_visible)
+        return;
     uint32_t flags = processParentFlags(parentFlags);
     AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
     sortAllChildren();
@@ -392,7 +466,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
         children[i]->visit(renderer, transform, flags);
     }
     draw(renderer, transform, flags);
-    for (; i < children.size(); ++i) children[i]->visit(renderer, transform, flags);
+    for (; i < children.size(); ++i)
+        children[i]->visit(renderer, transform, flags);
 }
 
 }  // namespace eng

@@ -27,7 +27,7 @@ enum NodeFlags : uint32_t {
 //
 // Coordinates are y-up; rotation is in degrees, clockwise.
 class Node : public Ref {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
 
     static Node* create();
@@ -154,7 +154,8 @@ public:
     void schedule(SchedulerFunc callback, const std::string& key);
     void schedule(SchedulerFunc callback, float interval, const std::string& key);
     // `repeat` + 1 runs, the first after `delay`.
-    void schedule(SchedulerFunc callback, float interval, unsigned repeat, float delay, const std::string& key);
+    void schedule(SchedulerFunc callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
     void scheduleOnce(SchedulerFunc callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
@@ -181,7 +182,7 @@ public:
 
     Node();
 
-protected:
+  protected:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, long index, bool cleanup);
     void markTransformDirty() { _transformDirty = true; }
@@ -218,7 +219,7 @@ protected:
     bool _running = false;
     void* _userData = nullptr;
 
-private:
+  private:
     static unsigned s_globalOrderOfArrival;
 };
 

@@ -10,7 +10,9 @@ Scene::Scene() {
     _anchorPoint = Vec2::ANCHOR_MIDDLE;
 }
 
-Scene* Scene::create() { return makeAutoreleased<Scene>(); }
+Scene* Scene::create() {
+    return makeAutoreleased<Scene>();
+}
 
 bool Scene::init() {
     setContentSize(Director::getInstance().getWinSize());
@@ -22,30 +24,38 @@ Layer::Layer() {
     _anchorPoint = Vec2::ANCHOR_MIDDLE;
 }
 
-Layer* Layer::create() { return makeAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return makeAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     setContentSize(Director::getInstance().getWinSize());
     return true;
 }
 
-LayerColor* LayerColor::create() { return makeAutoreleased<LayerColor>(); }
+LayerColor* LayerColor::create() {
+    return makeAutoreleased<LayerColor>();
+}
 
 LayerColor* LayerColor::create(const Color4B& color) {
     auto* layer = new (std::nothrow) LayerColor();
-    if (layer && layer->initWithColor(color)) return static_cast<LayerColor*>(layer->autorelease());
+    if (layer && layer->initWithColor(color))
+        return static_cast<LayerColor*>(layer->autorelease());
     delete layer;
     return nullptr;
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
     auto* layer = new (std::nothrow) LayerColor();
-    if (layer && layer->initWithColor(color, width, height)) return static_cast<LayerColor*>(layer->autorelease());
+    if (layer && layer->initWithColor(color, width, height))
+        return static_cast<LayerColor*>(layer->autorelease());
     delete layer;
     return nullptr;
 }
 
-bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+bool LayerColor::init() {
+    return initWithColor(Color4B(0, 0, 0, 0));
+}
 
 bool LayerColor::initWithColor(const Color4B& color) {
     Size win = Director::getInstance().getWinSize();
