@@ -19,9 +19,13 @@ GameConfig* GameConfig::getInstance() {
     return instance;
 }
 
-void GameConfig::setDesignDeviceSize(const eng::Size& size) { s_designDeviceSize = size; }
+void GameConfig::setDesignDeviceSize(const eng::Size& size) {
+    s_designDeviceSize = size;
+}
 
-const eng::Size& GameConfig::getDesignDeviceSize() { return s_designDeviceSize; }
+const eng::Size& GameConfig::getDesignDeviceSize() {
+    return s_designDeviceSize;
+}
 
 void GameConfig::initData() {
     const eng::Size frame = eng::Director::getInstance().getView().getFrameSize();
@@ -42,5 +46,5 @@ void GameConfig::initData() {
 void GameConfig::adpativeScreen() {
     const eng::Size& size = getInstance()->getDesignResolutionSize();
     eng::Director::getInstance().getView().setDesignResolutionSize(size.width, size.height,
-                                                                     eng::ResolutionPolicy::SHOW_ALL);
+                                                                   eng::ResolutionPolicy::SHOW_ALL);
 }

@@ -27,7 +27,8 @@ std::array<SceneEntry, 4>& sceneTable() {
 
 SceneEntry* findEntry(const std::string& name) {
     for (auto& entry : sceneTable()) {
-        if (name == entry.name) return &entry;
+        if (name == entry.name)
+            return &entry;
     }
     return nullptr;
 }
@@ -41,11 +42,14 @@ SceneManager* SceneManager::getInstance() {
 
 eng::Scene* SceneManager::createScene(const std::string& name) {
     eng::Scene* scene = eng::Scene::create();
-    if (!scene) return nullptr;
+    if (!scene)
+        return nullptr;
     const SceneEntry* entry = findEntry(name);
-    if (!entry || !entry->factory) return scene;
+    if (!entry || !entry->factory)
+        return scene;
     eng::Layer* layer = entry->factory();
-    if (!layer) return scene;
+    if (!layer)
+        return scene;
     if (!layer->init()) {
         delete layer;
         return scene;
@@ -68,7 +72,8 @@ void SceneManager::replaceScene(const std::string& name) {
 
 bool SceneManager::setLayerFactory(const std::string& name, LayerFactory factory) {
     SceneEntry* entry = findEntry(name);
-    if (!entry) return false;
+    if (!entry)
+        return false;
     entry->factory = factory;
     return true;
 }

@@ -7,7 +7,9 @@
 
 namespace {
 // A uniform draw in [0, 1) from the C library generator, which the game seeds.
-float unitRandom() { return static_cast<float>(std::rand()) / 2147483648.0f; }
+float unitRandom() {
+    return static_cast<float>(std::rand()) / 2147483648.0f;
+}
 }  // namespace
 
 ShakeAction* ShakeAction::create(float duration, float strength) {
@@ -37,15 +39,19 @@ void ShakeAction::startWithTarget(eng::Node* target) {
 }
 
 void ShakeAction::update(float t) {
-    if (!_target) return;
+    if (!_target)
+        return;
     float dx = (2 * _strengthX * unitRandom() - _strengthX) * t;
     float dy = (2 * _strengthY * unitRandom() - _strengthY) * t;
     _target->setPosition(_startPosition + eng::Vec2(dx, dy));
 }
 
 void ShakeAction::stop() {
-    if (_target) _target->setPosition(_startPosition);
+    if (_target)
+        _target->setPosition(_startPosition);
     eng::ActionInterval::stop();
 }
 
-ShakeAction* ShakeAction::clone() const { return createWithStrength(_duration, _strengthX, _strengthY); }
+ShakeAction* ShakeAction::clone() const {
+    return createWithStrength(_duration, _strengthX, _strengthY);
+}
