@@ -118,12 +118,14 @@ TEST_F(ActionTiming, StoppingMidSequenceRunsNothingLater) {
 
 TEST_F(ActionTiming, RemoveSelfEndsTheNodesOtherActions) {
     Node* node = addNode();
+    node->retain();
     bool after = false;
-    node->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(),
-                                     CallFunc::create([&] { after = true; })));
+    node->runAction(
+        Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })));
     step(10);
     EXPECT_EQ(node->getParent(), nullptr);
     EXPECT_FALSE(after);
+    node->release();
 }
 
 TEST_F(ActionTiming, ActionsOfANodeOutsideTheSceneWaitUntilItEnters) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/base/Director.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
@@ -50,7 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AdaptationCase{{1080, 2400}, {720, 1600}, 1.25f, 1.0f, 1.25f},
                       AdaptationCase{{1440, 3200}, {720, 1600}, 1.25f, 1.0f, 1.25f},
                       // 4:3 tablet: the height stays 1280 and the width grows.
-                      AdaptationCase{{1536, 2048}, {960, 1280}, 4.0f / 3, 4.0f / 3, 0.75f}));
+                      AdaptationCase{{1536, 2048}, {960, 1280}, 4.0f / 3, 4.0f / 3, 0.75f}),
+    [](const ::testing::TestParamInfo<AdaptationCase>& param) {
+        return std::to_string(static_cast<int>(param.param.frame.width)) + "x" +
+               std::to_string(static_cast<int>(param.param.frame.height));
+    });
 
 class TestScreen : public Layer {
   public:
