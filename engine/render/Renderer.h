@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+
+namespace eng {
+
+class Texture2D;
+
+// GL blend factors (GL enum values: 0 ZERO, 1 ONE, 0x0302 SRC_ALPHA, 0x0303 ONE_MINUS_SRC_ALPHA).
+struct BlendFunc {
+    uint32_t src = 1;
+    uint32_t dst = 0x0303;
+
+    constexpr bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
+    constexpr bool operator!=(const BlendFunc& o) const { return !(*this == o); }
+
+    static const BlendFunc ALPHA_PREMULTIPLIED;      // ONE, ONE_MINUS_SRC_ALPHA (the default)
+    static const BlendFunc ALPHA_NON_PREMULTIPLIED;  // SRC_ALPHA, ONE_MINUS_SRC_ALPHA
+    static const BlendFunc ADDITIVE;                 // SRC_ALPHA, ONE
+    static const BlendFunc DISABLE;                  // ONE, ZERO
+};
+
+inline constexpr BlendFunc BlendFunc::ALPHA_PREMULTIPLIED{1, 0x0303};
+inline constexpr BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{0x0302, 0x0303};
+inline constexpr BlendFunc BlendFunc::ADDITIVE{0x0302, 1};
+inline constexpr BlendFunc BlendFunc::DISABLE{1, 0};
+
+// One vertex: position in world (design) units, y up; colour RGBA8; texture coordinates with
+// (0, 0) at the top-left of the texture image.
+struct Vertex {
+    float x = 0, y = 0;
+    Color4B color;
+    float u = 0, v = 0;
+};
+
+// Four vertices: bottom-left, bottom-right, top-left, top-right (drawn as two triangles).
+struct Quad {
+    Vertex bl, br, tl, tr;
+};
+
+// What the fragment stage does with the texture.
+enum class ShaderKind : uint8_t {
+    TextureColor,  // texture * vertex colour
+};
+
+// Per-frame counters; a draw call is one glDrawElements.
+struct RenderStats {
+    unsigned drawCalls = 0;
+    unsigned quads = 0;      // quads plus triangle pairs submitted
+    unsigned triangles = 0;  // every triangle submitted
+};
+
+// Draws everything of a frame. Nodes submit geometry from draw(); the renderer batches it:
+// consecutive submissions with the same texture, shader and blend function are one draw call.
+// Anything that changes GL state (clipping, render targets, custom GL) flushes the batch first.
+//
+// Colours are premultiplied for premultiplied textures (use quadColor), straight otherwise.
+// A null texture means a plain white one: untextured shapes (LayerColor) batch with it.
+class Renderer {
+  public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer drawing right now (set between beginFrame and endFrame); null otherwise.
+    static Renderer* current();
+
+    // Starts a frame into the bound framebuffer: `viewport` in framebuffer pixels, bottom-left
+    // origin, showing the world rectangle (0, 0)-(designSize). Clears to `clearColor`.
+    void beginFrame(const Rect& viewport, const Size& designSize, const Color4B& clearColor = Color4B(0, 0, 0, 255));
+    // Flushes and closes the frame; the counters of this frame become getLastFrameStats().
+    void endFrame();
+
+    void submitQuads(Texture2D* texture, const Quad* quads, size_t count,
+                     const BlendFunc& blend = BlendFunc::ALPHA_PREMULTIPLIED,
+                     ShaderKind shader = ShaderKind::TextureColor);
+    void submitQuad(Texture2D* texture, const Quad& quad, const BlendFunc& blend = BlendFunc::ALPHA_PREMULTIPLIED,
+                    ShaderKind shader = ShaderKind::TextureColor) {
+        submitQuads(texture, &quad, 1, blend, shader);
+    }
+    // Indexed triangles (indices into `vertices`, three per triangle).
+    void submitTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
+                         size_t indexCount, const BlendFunc& blend = BlendFunc::ALPHA_PREMULTIPLIED,
+                         ShaderKind shader = ShaderKind::TextureColor);
+    // Issues the pending batch.
+    void flush();
+
+    // Scissor clipping: `worldRect` in world units, axis-aligned; nested rectangles intersect.
+    void pushScissor(const Rect& worldRect);
+    void popScissor();
+
+    // Stencil clipping. Between beginStencil and beginStencilContent submissions write the
+    // stencil only (fragments with alpha <= alphaThreshold are dropped when it is below 1);
+    // until endStencil submissions are drawn only inside the stencil (outside when inverted).
+    // Nests up to 8 levels.
+    void beginStencil(float alphaThreshold, bool inverted);
+    void beginStencilContent();
+    void endStencil();
+
+    // Render targets: draws go to `framebuffer` (GL name) of `pixels` size showing the world
+    // rectangle (0, 0)-(worldSize) until popTarget restores the previous one.
+    void pushTarget(unsigned framebuffer, const Size& pixels, const Size& worldSize);
+    void popTarget();
+
+    // Counters of the frame being drawn and of the last finished one.
+    const RenderStats& getFrameStats() const { return _stats; }
+    const RenderStats& getLastFrameStats() const { return _lastStats; }
+
+    // The premultiplied vertex colour of a node's displayed colour and opacity.
+    static Color4B quadColor(const Color3B& color, uint8_t opacity, bool premultiplied = true);
+    // Fills a quad's positions from a node rectangle (0, 0)-(size) under `transform`.
+    static void setQuadPositions(Quad& quad, const AffineTransform& transform, const Rect& rect);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+    RenderStats _stats;
+    RenderStats _lastStats;
+};
+
+}  // namespace eng

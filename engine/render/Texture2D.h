@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace eng {
+
+// An RGBA8 image on the GPU. Pixels are kept on the CPU until the first draw uploads them, so
+// textures can be made before a GL context exists (and in tests that never draw).
+//
+// Alpha convention: a texture is either premultiplied (colour already multiplied by alpha; every
+// image decoded from a file is premultiplied at load) or straight. Draw premultiplied textures
+// with BlendFunc::ALPHA_PREMULTIPLIED and premultiplied vertex colours (Renderer::quadColor).
+class Texture2D : public Ref {
+  public:
+    enum class Filter { Linear, Nearest };
+
+    // Copies width * height * 4 bytes, rows top to bottom. Null for a bad size.
+    static Texture2D* createWithRGBA(const uint8_t* pixels, int width, int height, bool premultiplied);
+    // Decodes a PNG or JPEG through the texture cache (shared, cached by full path).
+    static Texture2D* createWithFile(const std::string& filename);
+    ~Texture2D() override;
+
+    bool initWithRGBA(const uint8_t* pixels, int width, int height, bool premultiplied);
+
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    // Width and height in design units (one pixel is one unit).
+    Size getContentSize() const { return Size(float(_width), float(_height)); }
+    bool hasPremultipliedAlpha() const { return _premultiplied; }
+
+    void setFilter(Filter filter);
+    Filter getFilter() const { return _filter; }
+    // Replaces the whole image (same size or not); uploaded at the next draw.
+    void updateWithRGBA(const uint8_t* pixels, int width, int height);
+
+    // The GL texture, uploading first when needed; needs a current GL context. 0 on failure.
+    unsigned getName();
+    // Wraps an existing GL texture (render targets); the texture owns and deletes it.
+    static Texture2D* createWithGLTexture(unsigned name, int width, int height, bool premultiplied);
+
+    // Drops GL objects without deleting them (the context that owned them is gone).
+    void forgetGLObjects();
+
+    Texture2D() = default;
+
+  private:
+    void upload();
+    void applyFilter();
+
+    int _width = 0;
+    int _height = 0;
+    bool _premultiplied = true;
+    Filter _filter = Filter::Linear;
+    unsigned _name = 0;
+    bool _dirty = false;
+    bool _filterDirty = true;
+    std::vector<uint8_t> _pixels;
+};
+
+}  // namespace eng
