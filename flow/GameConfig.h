@@ -5,7 +5,7 @@
 // Screen adaptation: the design resolution every layout is placed in. The width is 720 on
 // screens taller than 9:16 and the height grows; on wider screens the height is 1280.
 class GameConfig {
-  public:
+public:
     static GameConfig* getInstance();
 
     // The size the art is drawn for; set once at start-up.
@@ -28,10 +28,10 @@ class GameConfig {
 
     virtual ~GameConfig() = default;
 
-  protected:
+protected:
     GameConfig() = default;
 
-  private:
+private:
     eng::Size designResolutionSize;
     float bgScale = 1.0f;
     float designWScale = 1.0f;

@@ -10,7 +10,7 @@ class Scene;
 // Switches scenes by name, never with a transition. Each name is bound to one layer class,
 // placed alone in a new scene and named after the scene.
 class SceneManager {
-  public:
+public:
     // Allocates a layer (not yet initialised); null when allocation fails.
     using LayerFactory = eng::Layer* (*)();
 
@@ -26,6 +26,6 @@ class SceneManager {
     // way); false for a name outside the table.
     bool setLayerFactory(const std::string& name, LayerFactory factory);
 
-  private:
+private:
     SceneManager() = default;
 };

@@ -10,7 +10,7 @@ class Node;
 // left over once the action is done, so that a sequence carries it into its next step and a
 // chain of delays ends on the frame that crosses its total.
 class Action : public Ref {
-  public:
+public:
     static constexpr int INVALID_TAG = -1;
 
     virtual void startWithTarget(Node* target);
@@ -27,7 +27,7 @@ class Action : public Ref {
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
 
-  protected:
+protected:
     Action() = default;
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
@@ -36,17 +36,17 @@ class Action : public Ref {
 };
 
 class FiniteTimeAction : public Action {
-  public:
+public:
     float getDuration() const { return _duration; }
 
-  protected:
+protected:
     explicit FiniteTimeAction(float duration = 0) : _duration(duration > 0 ? duration : 0) {}
     float _duration;
 };
 
 // An action with a duration: update(t) is called with t from 0 to 1 (1 exactly at the end).
 class ActionInterval : public FiniteTimeAction {
-  public:
+public:
     void startWithTarget(Node* target) override;
     double step(double dt) override;
     // Sets the state at progress t in [0, 1].
@@ -54,14 +54,14 @@ class ActionInterval : public FiniteTimeAction {
     double getElapsed() const { return _elapsed; }
     ActionInterval* clone() const override = 0;
 
-  protected:
+protected:
     explicit ActionInterval(float duration) : FiniteTimeAction(duration) {}
     double _elapsed = 0;
 };
 
 // An action that happens at once, consuming no time.
 class ActionInstant : public FiniteTimeAction {
-  public:
+public:
     double step(double dt) override;
     virtual void execute() = 0;
     ActionInstant* clone() const override = 0;

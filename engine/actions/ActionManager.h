@@ -14,7 +14,7 @@ class Node;
 // actions step in the order their targets first got one, and within a target in the order
 // they were added. A removed action (or one of a removed target) never steps again.
 class ActionManager {
-  public:
+public:
     ActionManager();
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
@@ -36,7 +36,7 @@ class ActionManager {
     void beginFrame(uint64_t frame) { _frame = frame; }
     void update(float dt);
 
-  private:
+private:
     struct Slot {
         Action* action;
         uint64_t addedFrame;

@@ -8,14 +8,14 @@ namespace eng {
 
 // Runs an inner action with its progress t reshaped by a curve.
 class ActionEase : public ActionInterval {
-  public:
+public:
     ~ActionEase() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
     ActionInterval* getInnerAction() const { return _inner; }
 
-  protected:
+protected:
     explicit ActionEase(ActionInterval* inner);
     virtual float ease(float t) const = 0;
     ActionInterval* _inner;
@@ -23,11 +23,11 @@ class ActionEase : public ActionInterval {
 
 // t^rate.
 class EaseIn : public ActionEase {
-  public:
+public:
     static EaseIn* create(ActionInterval* action, float rate);
     EaseIn* clone() const override { return create(_inner->clone(), _rate); }
 
-  protected:
+protected:
     EaseIn(ActionInterval* action, float rate) : ActionEase(action), _rate(rate) {}
     float ease(float t) const override;
     float _rate;
@@ -35,11 +35,11 @@ class EaseIn : public ActionEase {
 
 // t^(1/rate).
 class EaseOut : public ActionEase {
-  public:
+public:
     static EaseOut* create(ActionInterval* action, float rate);
     EaseOut* clone() const override { return create(_inner->clone(), _rate); }
 
-  protected:
+protected:
     EaseOut(ActionInterval* action, float rate) : ActionEase(action), _rate(rate) {}
     float ease(float t) const override;
     float _rate;
@@ -47,11 +47,11 @@ class EaseOut : public ActionEase {
 
 // Accelerates for the first half and decelerates for the second.
 class EaseInOut : public ActionEase {
-  public:
+public:
     static EaseInOut* create(ActionInterval* action, float rate);
     EaseInOut* clone() const override { return create(_inner->clone(), _rate); }
 
-  protected:
+protected:
     EaseInOut(ActionInterval* action, float rate) : ActionEase(action), _rate(rate) {}
     float ease(float t) const override;
     float _rate;

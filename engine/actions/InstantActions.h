@@ -9,25 +9,25 @@ namespace eng {
 
 // Calls any callable once.
 class CallFunc : public ActionInstant {
-  public:
+public:
     static CallFunc* create(std::function<void()> function);
     void execute() override;
     CallFunc* clone() const override { return create(_function); }
 
-  protected:
+protected:
     explicit CallFunc(std::function<void()> function) : _function(std::move(function)) {}
     std::function<void()> _function;
 };
 
 class Show : public ActionInstant {
-  public:
+public:
     static Show* create();
     void execute() override;
     Show* clone() const override { return create(); }
 };
 
 class Hide : public ActionInstant {
-  public:
+public:
     static Hide* create();
     void execute() override;
     Hide* clone() const override { return create(); }
@@ -35,23 +35,23 @@ class Hide : public ActionInstant {
 
 // Removes the node from its parent (the node itself is freed at the end of the frame).
 class RemoveSelf : public ActionInstant {
-  public:
+public:
     static RemoveSelf* create(bool cleanup = true);
     void execute() override;
     RemoveSelf* clone() const override { return create(_cleanup); }
 
-  protected:
+protected:
     explicit RemoveSelf(bool cleanup) : _cleanup(cleanup) {}
     bool _cleanup;
 };
 
 class Place : public ActionInstant {
-  public:
+public:
     static Place* create(const Vec2& position);
     void execute() override;
     Place* clone() const override { return create(_position); }
 
-  protected:
+protected:
     explicit Place(const Vec2& position) : _position(position) {}
     Vec2 _position;
 };

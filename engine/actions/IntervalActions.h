@@ -10,114 +10,114 @@
 namespace eng {
 
 class MoveTo : public ActionInterval {
-  public:
+public:
     static MoveTo* create(float duration, const Vec2& position);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     MoveTo* clone() const override { return create(_duration, _end); }
 
-  protected:
+protected:
     MoveTo(float duration, const Vec2& end) : ActionInterval(duration), _end(end) {}
     Vec2 _start;
     Vec2 _end;
 };
 
 class MoveBy : public ActionInterval {
-  public:
+public:
     static MoveBy* create(float duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     MoveBy* clone() const override { return create(_duration, _delta); }
 
-  protected:
+protected:
     MoveBy(float duration, const Vec2& delta) : ActionInterval(duration), _delta(delta) {}
     Vec2 _start;
     Vec2 _delta;
 };
 
 class ScaleTo : public ActionInterval {
-  public:
+public:
     static ScaleTo* create(float duration, float scale) { return create(duration, scale, scale); }
     static ScaleTo* create(float duration, float sx, float sy);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     ScaleTo* clone() const override { return create(_duration, _endX, _endY); }
 
-  protected:
+protected:
     ScaleTo(float duration, float sx, float sy) : ActionInterval(duration), _endX(sx), _endY(sy) {}
     float _startX = 1, _startY = 1, _endX, _endY;
 };
 
 // Multiplies the scale the node has when the action starts.
 class ScaleBy : public ScaleTo {
-  public:
+public:
     static ScaleBy* create(float duration, float scale) { return create(duration, scale, scale); }
     static ScaleBy* create(float duration, float sx, float sy);
     void startWithTarget(Node* target) override;
     ScaleBy* clone() const override { return create(_duration, _factorX, _factorY); }
 
-  protected:
+protected:
     ScaleBy(float duration, float sx, float sy) : ScaleTo(duration, sx, sy), _factorX(sx), _factorY(sy) {}
     float _factorX, _factorY;
 };
 
 // Turns to an angle by the shorter way round.
 class RotateTo : public ActionInterval {
-  public:
+public:
     static RotateTo* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     RotateTo* clone() const override { return create(_duration, _end); }
 
-  protected:
+protected:
     RotateTo(float duration, float degrees) : ActionInterval(duration), _end(degrees) {}
     float _start = 0, _end, _diff = 0;
 };
 
 class RotateBy : public ActionInterval {
-  public:
+public:
     static RotateBy* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     RotateBy* clone() const override { return create(_duration, _delta); }
 
-  protected:
+protected:
     RotateBy(float duration, float degrees) : ActionInterval(duration), _delta(degrees) {}
     float _start = 0, _delta;
 };
 
 class FadeTo : public ActionInterval {
-  public:
+public:
     static FadeTo* create(float duration, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     FadeTo* clone() const override { return create(_duration, _end); }
 
-  protected:
+protected:
     FadeTo(float duration, uint8_t opacity) : ActionInterval(duration), _end(opacity) {}
     uint8_t _start = 255, _end;
 };
 
 class FadeIn : public FadeTo {
-  public:
+public:
     static FadeIn* create(float duration);
     FadeIn* clone() const override { return create(_duration); }
 
-  protected:
+protected:
     using FadeTo::FadeTo;
 };
 
 class FadeOut : public FadeTo {
-  public:
+public:
     static FadeOut* create(float duration);
     FadeOut* clone() const override { return create(_duration); }
 
-  protected:
+protected:
     using FadeTo::FadeTo;
 };
 
 class TintTo : public ActionInterval {
-  public:
+public:
     static TintTo* create(float duration, uint8_t r, uint8_t g, uint8_t b) {
         return create(duration, {r, g, b});
     }
@@ -126,24 +126,24 @@ class TintTo : public ActionInterval {
     void update(float t) override;
     TintTo* clone() const override { return create(_duration, _end); }
 
-  protected:
+protected:
     TintTo(float duration, const Color3B& color) : ActionInterval(duration), _end(color) {}
     Color3B _start, _end;
 };
 
 class DelayTime : public ActionInterval {
-  public:
+public:
     static DelayTime* create(float duration);
     DelayTime* clone() const override { return create(_duration); }
 
-  protected:
+protected:
     using ActionInterval::ActionInterval;
 };
 
 // Runs its actions one after another; time left over by one carries into the next, so a
 // sequence of instant actions runs entirely within one frame, in order.
 class Sequence : public ActionInterval {
-  public:
+public:
     template <typename... Actions>
     static Sequence* create(Actions*... actions) {
         Vector<FiniteTimeAction*> list;
@@ -158,7 +158,7 @@ class Sequence : public ActionInterval {
     void update(float t) override;
     Sequence* clone() const override;
 
-  protected:
+protected:
     explicit Sequence(const Vector<FiniteTimeAction*>& actions);
     double advance(double dt);
     Vector<FiniteTimeAction*> _actions;
@@ -168,7 +168,7 @@ class Sequence : public ActionInterval {
 
 // Runs its actions side by side; done when the longest is.
 class Spawn : public ActionInterval {
-  public:
+public:
     template <typename... Actions>
     static Spawn* create(Actions*... actions) {
         Vector<FiniteTimeAction*> list;
@@ -183,14 +183,14 @@ class Spawn : public ActionInterval {
     void update(float t) override;
     Spawn* clone() const override;
 
-  protected:
+protected:
     explicit Spawn(const Vector<FiniteTimeAction*>& actions);
     Vector<FiniteTimeAction*> _actions;
 };
 
 // Runs an action `times` times back to back, keeping its phase.
 class Repeat : public ActionInterval {
-  public:
+public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     ~Repeat() override;
     void startWithTarget(Node* target) override;
@@ -198,7 +198,7 @@ class Repeat : public ActionInterval {
     double step(double dt) override;
     Repeat* clone() const override { return create(static_cast<FiniteTimeAction*>(_inner->clone()), _times); }
 
-  protected:
+protected:
     Repeat(FiniteTimeAction* action, unsigned times);
     FiniteTimeAction* _inner;
     unsigned _times;
@@ -208,7 +208,7 @@ class Repeat : public ActionInterval {
 
 // Runs an action again and again until removed; an instant one once a frame.
 class RepeatForever : public ActionInterval {
-  public:
+public:
     static RepeatForever* create(FiniteTimeAction* action);
     ~RepeatForever() override;
     void startWithTarget(Node* target) override;
@@ -217,7 +217,7 @@ class RepeatForever : public ActionInterval {
     bool isDone() const override { return false; }
     RepeatForever* clone() const override { return create(static_cast<FiniteTimeAction*>(_inner->clone())); }
 
-  protected:
+protected:
     explicit RepeatForever(FiniteTimeAction* action);
     FiniteTimeAction* _inner;
     bool _innerStarted = false;

@@ -6,7 +6,7 @@ namespace eng {
 
 // What progress actions drive: a node showing a percentage from 0 to 100.
 class PercentageTarget {
-  public:
+public:
     virtual ~PercentageTarget() = default;
     virtual float getPercentage() const = 0;
     virtual void setPercentage(float percentage) = 0;
@@ -14,25 +14,25 @@ class PercentageTarget {
 
 // Moves the percentage of a progress node from `from` to `to`.
 class ProgressFromTo : public ActionInterval {
-  public:
+public:
     static ProgressFromTo* create(float duration, float from, float to);
     void update(float t) override;
     ProgressFromTo* clone() const override { return create(_duration, _from, _to); }
 
-  protected:
+protected:
     ProgressFromTo(float duration, float from, float to) : ActionInterval(duration), _from(from), _to(to) {}
     float _from, _to;
 };
 
 // Moves the percentage from where it is when the action starts to `to`.
 class ProgressTo : public ActionInterval {
-  public:
+public:
     static ProgressTo* create(float duration, float to);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     ProgressTo* clone() const override { return create(_duration, _to); }
 
-  protected:
+protected:
     ProgressTo(float duration, float to) : ActionInterval(duration), _to(to) {}
     float _from = 0, _to;
 };

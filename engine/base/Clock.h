@@ -10,7 +10,7 @@ namespace eng {
 // clock that starts at a given epoch and moves only with the frames, so that every time stamp
 // and daily cap is reproducible.
 class Clock {
-  public:
+public:
     virtual ~Clock() = default;
     // Seconds since the Unix epoch.
     virtual double nowSeconds() const = 0;
@@ -29,19 +29,19 @@ class Clock {
 };
 
 class SystemClock : public Clock {
-  public:
+public:
     double nowSeconds() const override;
 };
 
 // Starts at `epochSeconds` and moves only by advance().
 class ManualClock : public Clock {
-  public:
+public:
     explicit ManualClock(double epochSeconds) : _now(epochSeconds) {}
     double nowSeconds() const override { return _now; }
     void advance(double seconds) override { _now += seconds; }
     void setNow(double seconds) { _now = seconds; }
 
-  private:
+private:
     double _now;
 };
 

@@ -22,7 +22,7 @@ class Scene;
 //   6. the running scene is drawn (when a draw function is attached).
 // Something started during frame N (an action, a timer) first advances in frame N+1.
 class Director {
-  public:
+public:
     static Director& getInstance();
 
     Scheduler& getScheduler() { return _scheduler; }
@@ -64,7 +64,7 @@ class Director {
     // for tests and for shutting down.
     void reset();
 
-  private:
+private:
     Director() = default;
     void applyPendingScene();
 

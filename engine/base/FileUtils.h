@@ -9,7 +9,7 @@ namespace eng {
 // Finds and reads the app's files under an asset root. Names from data are relative to the
 // root (tried under each search path in order); a name that would leave the root is refused.
 class FileUtils {
-  public:
+public:
     static FileUtils& getInstance();
 
     void setAssetRoot(const std::string& root);
@@ -33,7 +33,7 @@ class FileUtils {
     // True for a relative name that stays inside the folder it is resolved against.
     static bool isContainedRelativePath(const std::string& filename);
 
-  private:
+private:
     FileUtils();
     std::string resolve(const std::string& filename) const;
 

@@ -13,7 +13,7 @@ class Ref;
 // observers may be added or removed while a notification is being posted: one removed
 // during a post is not called afterwards, one added during a post waits for the next.
 class NotificationCenter {
-  public:
+public:
     using Callback = std::function<void(Ref*)>;
 
     static NotificationCenter& getInstance();
@@ -29,7 +29,7 @@ class NotificationCenter {
 
     void postNotification(const std::string& name, Ref* object = nullptr);
 
-  private:
+private:
     struct Observer {
         const void* target;
         std::string name;

@@ -11,7 +11,7 @@ namespace eng {
 // Reference-counted base of every engine object. A new object starts with one reference;
 // create() functions hand it to the autorelease pool so the caller does not own it.
 class Ref {
-  public:
+public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
@@ -22,16 +22,16 @@ class Ref {
     Ref* autorelease();
     unsigned getReferenceCount() const { return _referenceCount; }
 
-  protected:
+protected:
     Ref() = default;
 
-  private:
+private:
     unsigned _referenceCount = 1;
 };
 
 // Objects waiting for their deferred release; drained by the Director at the end of every frame.
 class AutoreleasePool {
-  public:
+public:
     static AutoreleasePool& getInstance();
 
     void addObject(Ref* object);
@@ -40,7 +40,7 @@ class AutoreleasePool {
     bool contains(const Ref* object) const;
     size_t size() const { return _objects.size(); }
 
-  private:
+private:
     std::vector<Ref*> _objects;
 };
 

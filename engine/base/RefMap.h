@@ -10,7 +10,7 @@ namespace eng {
 // An ordered map to engine objects that holds a reference to each value it contains.
 template <typename K, typename T>
 class Map {
-  public:
+public:
     Map() = default;
     Map(const Map& other) : _data(other._data) {
         for (auto& [key, value] : _data)
@@ -62,7 +62,7 @@ class Map {
     auto begin() const { return _data.begin(); }
     auto end() const { return _data.end(); }
 
-  private:
+private:
     std::map<K, T> _data;
 };
 

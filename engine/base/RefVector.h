@@ -11,7 +11,7 @@ namespace eng {
 // A vector of engine objects that holds a reference to each element it contains.
 template <typename T>
 class Vector {
-  public:
+public:
     using iterator = typename std::vector<T>::iterator;
     using const_iterator = typename std::vector<T>::const_iterator;
 
@@ -108,7 +108,7 @@ class Vector {
     }
     const std::vector<T>& data() const { return _data; }
 
-  private:
+private:
     void retainAll() {
         for (T item : _data)
             item->retain();

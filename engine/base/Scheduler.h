@@ -22,7 +22,7 @@ inline constexpr double kTimeEpsilon = 1e-6;
 // Timers keyed by (target, key). A timer scheduled during frame N first advances in frame N+1;
 // a timer fires at most once per frame; timers fire in the order they were scheduled.
 class Scheduler {
-  public:
+public:
     Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -63,7 +63,7 @@ class Scheduler {
 
     size_t timerCount() const;
 
-  private:
+private:
     struct Timer;
     struct TargetEntry {
         bool paused = false;

@@ -16,7 +16,7 @@ namespace eng {
 // reads come from an in-memory copy loaded at open. A store that SQLite reports corrupt or not a
 // database is moved aside (kept) and replaced; one that cannot be written keeps working in memory.
 class UserDefault {
-  public:
+public:
     enum class Type { Int, Bool, Float, Double, String };
     struct Entry {
         Type type = Type::Int;
@@ -62,7 +62,7 @@ class UserDefault {
     bool isPersistent() const { return _db != nullptr && !_memoryOnly; }
     const std::string& path() const { return _path; }
 
-  private:
+private:
     bool openDatabase();
     bool loadEntries();
     void quarantineCorruptFile();

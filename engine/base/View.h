@@ -8,7 +8,7 @@ enum class ResolutionPolicy { EXACT_FIT, NO_BORDER, SHOW_ALL, FIXED_HEIGHT, FIXE
 
 // The frame (pixels of the window or surface) and the design resolution the game lays out in.
 class View {
-  public:
+public:
     void setFrameSize(const Size& frame);
     const Size& getFrameSize() const { return _frameSize; }
 
@@ -30,7 +30,7 @@ class View {
     // with a bottom-left origin.
     Vec2 framePointToDesign(const Vec2& pixel) const;
 
-  private:
+private:
     void update();
 
     Size _frameSize{360, 720};

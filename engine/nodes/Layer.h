@@ -6,7 +6,7 @@ namespace eng {
 
 // A full-screen container placed by its bottom-left corner.
 class Layer : public Node {
-  public:
+public:
     static Layer* create();
     bool init() override;
 
@@ -15,7 +15,7 @@ class Layer : public Node {
 
 // A layer filled with one colour.
 class LayerColor : public Layer {
-  public:
+public:
     static LayerColor* create();
     static LayerColor* create(const Color4B& color);
     static LayerColor* create(const Color4B& color, float width, float height);

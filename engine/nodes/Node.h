@@ -27,7 +27,7 @@ enum NodeFlags : uint32_t {
 //
 // Coordinates are y-up; rotation is in degrees, clockwise.
 class Node : public Ref {
-  public:
+public:
     static constexpr int INVALID_TAG = -1;
 
     static Node* create();
@@ -182,7 +182,7 @@ class Node : public Ref {
 
     Node();
 
-  protected:
+protected:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, long index, bool cleanup);
     void markTransformDirty() { _transformDirty = true; }
@@ -219,7 +219,7 @@ class Node : public Ref {
     bool _running = false;
     void* _userData = nullptr;
 
-  private:
+private:
     static unsigned s_globalOrderOfArrival;
 };
 

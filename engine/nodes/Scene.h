@@ -6,13 +6,13 @@ namespace eng {
 
 // The root of what is on screen; covers the design area.
 class Scene : public Node {
-  public:
+public:
     static Scene* create();
     bool init() override;
 
     Scene();
 
-  protected:
+protected:
 };
 
 }  // namespace eng

@@ -12,7 +12,7 @@ using namespace eng;
 namespace {
 
 class ActionTiming : public FrameFixture {
-  protected:
+protected:
     // Frames after the one in which the action was started.
     int since(uint64_t start) const { return static_cast<int>(frame() - start); }
 
@@ -120,8 +120,8 @@ TEST_F(ActionTiming, RemoveSelfEndsTheNodesOtherActions) {
     Node* node = addNode();
     node->retain();
     bool after = false;
-    node->runAction(
-        Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })));
+    node->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(),
+                                     CallFunc::create([&] { after = true; })));
     step(10);
     EXPECT_EQ(node->getParent(), nullptr);
     EXPECT_FALSE(after);

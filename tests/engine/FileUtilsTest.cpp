@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class Files : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("files-test-" + std::to_string(::getpid()));
         fs::create_directories(root / "assets" / "db");

@@ -7,7 +7,7 @@
 
 // A running scene and exact 1/60 s frames.
 class FrameFixture : public ::testing::Test {
-  protected:
+protected:
     static constexpr float kFrame = 1.0f / 60;
 
     void SetUp() override {

@@ -12,7 +12,7 @@ class NodeTree : public FrameFixture {};
 
 // Records its life-cycle calls into a shared log.
 class TracedNode : public Node {
-  public:
+public:
     static TracedNode* create(std::string name, std::vector<std::string>* log, bool* destroyed = nullptr) {
         auto* node = new TracedNode();
         node->_label = std::move(name);
@@ -42,7 +42,7 @@ class TracedNode : public Node {
         Node::cleanup();
     }
 
-  private:
+private:
     std::string _label;
     std::vector<std::string>* _log = nullptr;
     bool* _destroyed = nullptr;

@@ -15,7 +15,7 @@ struct Payload : Ref {
 };
 
 class Notifications : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override {
         for (const void* t : {tA, tB, tC})
             center.removeAllObservers(t);

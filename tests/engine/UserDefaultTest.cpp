@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class SettingsStore : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("settings-test-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 class TestScreen : public Layer {
-  public:
+public:
     static bool failInit;
     static Layer* make() { return new (std::nothrow) TestScreen(); }
     bool init() override { return !failInit && Layer::init(); }
@@ -67,7 +67,7 @@ class TestScreen : public Layer {
 bool TestScreen::failInit = false;
 
 class SceneSwitching : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Director::getInstance().reset(); }
     void TearDown() override {
         SceneManager::getInstance()->setLayerFactory("GameLayer", nullptr);
