@@ -23,6 +23,9 @@ public:
     bool initWithColor(const Color4B& color);
     bool initWithColor(const Color4B& color, float width, float height);
 
+    // Fills the content rectangle with the displayed colour and opacity.
+    void draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags) override;
+
     LayerColor() = default;
 };
 

@@ -63,7 +63,7 @@ struct RenderStats {
 // Colours are premultiplied for premultiplied textures (use quadColor), straight otherwise.
 // A null texture means a plain white one: untextured shapes (LayerColor) batch with it.
 class Renderer {
-  public:
+public:
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -74,20 +74,23 @@ class Renderer {
 
     // Starts a frame into the bound framebuffer: `viewport` in framebuffer pixels, bottom-left
     // origin, showing the world rectangle (0, 0)-(designSize). Clears to `clearColor`.
-    void beginFrame(const Rect& viewport, const Size& designSize, const Color4B& clearColor = Color4B(0, 0, 0, 255));
+    void beginFrame(const Rect& viewport, const Size& designSize,
+                    const Color4B& clearColor = Color4B(0, 0, 0, 255));
     // Flushes and closes the frame; the counters of this frame become getLastFrameStats().
     void endFrame();
 
     void submitQuads(Texture2D* texture, const Quad* quads, size_t count,
                      const BlendFunc& blend = BlendFunc::ALPHA_PREMULTIPLIED,
                      ShaderKind shader = ShaderKind::TextureColor);
-    void submitQuad(Texture2D* texture, const Quad& quad, const BlendFunc& blend = BlendFunc::ALPHA_PREMULTIPLIED,
+    void submitQuad(Texture2D* texture, const Quad& quad,
+                    const BlendFunc& blend = BlendFunc::ALPHA_PREMULTIPLIED,
                     ShaderKind shader = ShaderKind::TextureColor) {
         submitQuads(texture, &quad, 1, blend, shader);
     }
     // Indexed triangles (indices into `vertices`, three per triangle).
-    void submitTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
-                         size_t indexCount, const BlendFunc& blend = BlendFunc::ALPHA_PREMULTIPLIED,
+    void submitTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
+                         const uint16_t* indices, size_t indexCount,
+                         const BlendFunc& blend = BlendFunc::ALPHA_PREMULTIPLIED,
                          ShaderKind shader = ShaderKind::TextureColor);
     // Issues the pending batch.
     void flush();
@@ -118,7 +121,7 @@ class Renderer {
     // Fills a quad's positions from a node rectangle (0, 0)-(size) under `transform`.
     static void setQuadPositions(Quad& quad, const AffineTransform& transform, const Rect& rect);
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
     RenderStats _stats;

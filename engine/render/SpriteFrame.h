@@ -15,15 +15,19 @@ class Texture2D;
 // trimmed image's centre relative to the original's centre (y up); `originalSize` the size
 // before trimming.
 class SpriteFrame : public Ref {
-  public:
+public:
     static SpriteFrame* create(const std::string& textureFile, const Rect& rect);
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
-    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                          const Size& originalSize);
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                          const Vec2& offset, const Size& originalSize);
     ~SpriteFrame() override;
 
     bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                          const Size& originalSize);
+    bool init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+              const Size& originalSize) {
+        return initWithTexture(texture, rect, rotated, offset, originalSize);
+    }
 
     Texture2D* getTexture() const { return _texture; }
     const Rect& getRect() const { return _rect; }
@@ -36,7 +40,7 @@ class SpriteFrame : public Ref {
 
     SpriteFrame() = default;
 
-  private:
+private:
     Texture2D* _texture = nullptr;
     Rect _rect;
     bool _rotated = false;

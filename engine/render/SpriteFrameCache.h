@@ -11,7 +11,7 @@ namespace eng {
 // Sprite frames by name, loaded from property-list atlases ("frames" with frame, offset,
 // rotated, sourceSize; "metadata" with textureFileName relative to the plist's folder).
 class SpriteFrameCache {
-  public:
+public:
     static SpriteFrameCache& getInstance();
 
     // Loads every frame of the atlas (once per file); false with a log line when the file or its
@@ -25,7 +25,7 @@ class SpriteFrameCache {
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
 
-  private:
+private:
     SpriteFrameCache() = default;
 
     Map<std::string, SpriteFrame*> _frames;

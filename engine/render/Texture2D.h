@@ -16,7 +16,7 @@ namespace eng {
 // image decoded from a file is premultiplied at load) or straight. Draw premultiplied textures
 // with BlendFunc::ALPHA_PREMULTIPLIED and premultiplied vertex colours (Renderer::quadColor).
 class Texture2D : public Ref {
-  public:
+public:
     enum class Filter { Linear, Nearest };
 
     // Copies width * height * 4 bytes, rows top to bottom. Null for a bad size.
@@ -26,6 +26,9 @@ class Texture2D : public Ref {
     ~Texture2D() override;
 
     bool initWithRGBA(const uint8_t* pixels, int width, int height, bool premultiplied);
+    bool init(const uint8_t* pixels, int width, int height, bool premultiplied) {
+        return initWithRGBA(pixels, width, height, premultiplied);
+    }
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
@@ -48,7 +51,7 @@ class Texture2D : public Ref {
 
     Texture2D() = default;
 
-  private:
+private:
     void upload();
     void applyFilter();
 

@@ -9,7 +9,7 @@ namespace eng {
 
 // Textures decoded from asset files, shared by full path.
 class TextureCache {
-  public:
+public:
     static TextureCache& getInstance();
 
     // The texture of an asset file (PNG or JPEG, premultiplied at load); null with one log line
@@ -24,7 +24,7 @@ class TextureCache {
     void forgetGLObjects();
     size_t size() const { return _textures.size(); }
 
-  private:
+private:
     TextureCache() = default;
     std::string keyFor(const std::string& filename) const;
 

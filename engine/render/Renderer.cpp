@@ -1,0 +1,459 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/Texture2D.h"
+
+namespace eng {
+namespace {
+
+Renderer* s_current = nullptr;
+
+const char* kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform vec4 u_projection;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* kFragmentShader = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform float u_alphaThreshold;
+void main() {
+    vec4 color = texture2D(u_texture, v_texCoord) * v_color;
+#ifdef ALPHA_TEST
+    if (color.a <= u_alphaThreshold)
+        discard;
+#endif
+    gl_FragColor = color;
+}
+)";
+
+struct Program {
+    GLuint id = 0;
+    GLint projection = -1;
+    GLint texture = -1;
+    GLint alphaThreshold = -1;
+};
+
+GLuint compile(GLenum type, const std::string& source) {
+    GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buffer[1024] = {};
+        glGetShaderInfoLog(shader, sizeof buffer, nullptr, buffer);
+        log("Renderer: shader compile error: %s", buffer);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+Program link(const std::string& defines) {
+    Program p;
+    // GLSL ES 1.00 on GLES; desktop GL contexts take the 1.20 dialect with empty precisions.
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    bool es = version && std::string(version).find("OpenGL ES") != std::string::npos;
+    std::string header =
+        es ? "#version 100\n" : "#version 120\n#define lowp\n#define mediump\n#define highp\n";
+    GLuint vs = compile(GL_VERTEX_SHADER, header + kVertexShader);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, header + defines + kFragmentShader);
+    if (!vs || !fs)
+        return p;
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glBindAttribLocation(p.id, 0, "a_position");
+    glBindAttribLocation(p.id, 1, "a_color");
+    glBindAttribLocation(p.id, 2, "a_texCoord");
+    glLinkProgram(p.id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buffer[1024] = {};
+        glGetProgramInfoLog(p.id, sizeof buffer, nullptr, buffer);
+        log("Renderer: shader link error: %s", buffer);
+        glDeleteProgram(p.id);
+        p.id = 0;
+        return p;
+    }
+    p.projection = glGetUniformLocation(p.id, "u_projection");
+    p.texture = glGetUniformLocation(p.id, "u_texture");
+    p.alphaThreshold = glGetUniformLocation(p.id, "u_alphaThreshold");
+    return p;
+}
+
+struct Target {
+    GLuint framebuffer = 0;
+    Rect viewport;  // pixels
+    Size world;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    bool glReady = false;
+    bool glFailed = false;
+    Program plain;
+    Program alphaTest;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    Texture2D* white = nullptr;
+
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    Texture2D* batchTexture = nullptr;
+    BlendFunc batchBlend;
+    bool batchAlphaTest = false;
+    BlendFunc appliedBlend{0xffff, 0xffff};
+    const Program* appliedProgram = nullptr;
+    unsigned appliedTexture = 0;
+
+    std::vector<Target> targets;
+    std::vector<Rect> scissors;  // pixels of the current target
+    std::vector<std::vector<Rect>> savedScissors;
+
+    struct StencilLevel {
+        float threshold;
+        bool inverted;
+    };
+    std::vector<StencilLevel> stencils;
+    bool writingStencil = false;
+    float alphaThreshold = 1;
+
+    bool setUpGL() {
+        if (glReady || glFailed)
+            return glReady;
+        plain = link("");
+        alphaTest = link("#define ALPHA_TEST 1\n");
+        if (!plain.id || !alphaTest.id) {
+            glFailed = true;
+            log("Renderer: no usable shaders; nothing will be drawn");
+            return false;
+        }
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+        const uint8_t pixel[4] = {255, 255, 255, 255};
+        white = Texture2D::createWithRGBA(pixel, 1, 1, true);
+        white->retain();
+        glReady = true;
+        return true;
+    }
+
+    void applyProjection(const Program& p) {
+        const Target& t = targets.back();
+        glUniform4f(p.projection, 2.0f / t.world.width, 2.0f / t.world.height, -1.0f, -1.0f);
+    }
+
+    void applyTarget() {
+        const Target& t = targets.back();
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        glViewport(GLint(std::lround(t.viewport.origin.x)), GLint(std::lround(t.viewport.origin.y)),
+                   GLsizei(std::lround(t.viewport.size.width)), GLsizei(std::lround(t.viewport.size.height)));
+        appliedProgram = nullptr;  // projection uniform must be set again
+    }
+
+    void applyScissor() {
+        if (scissors.empty()) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        const Rect& r = scissors.back();
+        glEnable(GL_SCISSOR_TEST);
+        GLint x0 = GLint(std::lround(r.getMinX())), y0 = GLint(std::lround(r.getMinY()));
+        GLint x1 = GLint(std::lround(r.getMaxX())), y1 = GLint(std::lround(r.getMaxY()));
+        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    }
+
+    Rect worldToPixels(const Rect& world) const {
+        const Target& t = targets.back();
+        float sx = t.viewport.size.width / t.world.width, sy = t.viewport.size.height / t.world.height;
+        return Rect(t.viewport.origin.x + world.origin.x * sx, t.viewport.origin.y + world.origin.y * sy,
+                    world.size.width * sx, world.size.height * sy);
+    }
+
+    void applyStencilContent() {
+        if (stencils.empty()) {
+            glDisable(GL_STENCIL_TEST);
+            return;
+        }
+        GLuint mask = (1u << stencils.size()) - 1u;
+        glEnable(GL_STENCIL_TEST);
+        glStencilMask(0);
+        glStencilFunc(GL_EQUAL, GLint(mask), mask);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    }
+};
+
+Renderer::Renderer() : _impl(std::make_unique<Impl>()) {
+    _impl->vertices.reserve(4096);
+    _impl->indices.reserve(6144);
+}
+
+Renderer::~Renderer() {
+    if (s_current == this)
+        s_current = nullptr;
+    safeRelease(_impl->batchTexture);
+    safeRelease(_impl->white);
+}
+
+Renderer* Renderer::current() {
+    return s_current;
+}
+
+void Renderer::beginFrame(const Rect& viewport, const Size& designSize, const Color4B& clearColor) {
+    s_current = this;
+    _stats = RenderStats();
+    _impl->setUpGL();
+    _impl->targets.clear();
+    _impl->scissors.clear();
+    _impl->savedScissors.clear();
+    _impl->stencils.clear();
+    _impl->writingStencil = false;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    _impl->targets.push_back({GLuint(bound), viewport, designSize});
+    _impl->applyTarget();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(clearColor.r / 255.f, clearColor.g / 255.f, clearColor.b / 255.f, clearColor.a / 255.f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    _impl->appliedBlend = BlendFunc{0xffff, 0xffff};
+    _impl->appliedProgram = nullptr;
+    _impl->appliedTexture = 0;
+}
+
+void Renderer::endFrame() {
+    flush();
+    _lastStats = _stats;
+    if (s_current == this)
+        s_current = nullptr;
+}
+
+void Renderer::submitQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend,
+                           ShaderKind shader) {
+    static const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+    for (size_t i = 0; i < count; ++i)
+        submitTriangles(texture, &quads[i].bl, 4, kQuadIndices, 6, blend, shader);
+    // submitTriangles counts two triangles per quad; count them as quads here.
+    _stats.quads += unsigned(count);
+}
+
+void Renderer::submitTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
+                               const uint16_t* indices, size_t indexCount, const BlendFunc& blend,
+                               ShaderKind shader) {
+    Impl& d = *_impl;
+    if (vertexCount == 0 || indexCount == 0 || vertexCount > 65535)
+        return;
+    if (!texture)
+        texture = d.white;
+    bool alphaTest = d.writingStencil && d.alphaThreshold < 1;
+    if (texture != d.batchTexture || blend != d.batchBlend || alphaTest != d.batchAlphaTest ||
+        d.vertices.size() + vertexCount > 65535) {
+        flush();
+        if (texture)
+            texture->retain();
+        safeRelease(d.batchTexture);
+        d.batchTexture = texture;
+        d.batchBlend = blend;
+        d.batchAlphaTest = alphaTest;
+    }
+    auto base = uint16_t(d.vertices.size());
+    d.vertices.insert(d.vertices.end(), vertices, vertices + vertexCount);
+    for (size_t i = 0; i < indexCount; ++i)
+        d.indices.push_back(uint16_t(base + std::min<size_t>(indices[i], vertexCount - 1)));
+    _stats.triangles += unsigned(indexCount / 3);
+}
+
+void Renderer::flush() {
+    Impl& d = *_impl;
+    if (d.indices.empty())
+        return;
+    if (!d.glReady || d.targets.empty() || !d.batchTexture) {
+        d.vertices.clear();
+        d.indices.clear();
+        return;
+    }
+    const Program& program = d.batchAlphaTest ? d.alphaTest : d.plain;
+    if (d.appliedProgram != &program) {
+        glUseProgram(program.id);
+        d.applyProjection(program);
+        glUniform1i(program.texture, 0);
+        d.appliedProgram = &program;
+    }
+    if (d.batchAlphaTest)
+        glUniform1f(program.alphaThreshold, d.alphaThreshold);
+    unsigned name = d.batchTexture->getName();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    d.appliedTexture = name;
+    if (d.appliedBlend != d.batchBlend) {
+        glBlendFunc(d.batchBlend.src, d.batchBlend.dst);
+        d.appliedBlend = d.batchBlend;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertices.size() * sizeof(Vertex)), d.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(uint16_t)), d.indices.data(),
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glDrawElements(GL_TRIANGLES, GLsizei(d.indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    ++_stats.drawCalls;
+    d.vertices.clear();
+    d.indices.clear();
+}
+
+void Renderer::pushScissor(const Rect& worldRect) {
+    Impl& d = *_impl;
+    if (d.targets.empty())
+        return;
+    flush();
+    Rect r = d.worldToPixels(worldRect);
+    if (!d.scissors.empty()) {
+        const Rect& outer = d.scissors.back();
+        float x0 = std::max(r.getMinX(), outer.getMinX()), y0 = std::max(r.getMinY(), outer.getMinY());
+        float x1 = std::min(r.getMaxX(), outer.getMaxX()), y1 = std::min(r.getMaxY(), outer.getMaxY());
+        r = Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+    }
+    d.scissors.push_back(r);
+    d.applyScissor();
+}
+
+void Renderer::popScissor() {
+    Impl& d = *_impl;
+    if (d.scissors.empty())
+        return;
+    flush();
+    d.scissors.pop_back();
+    d.applyScissor();
+}
+
+void Renderer::beginStencil(float alphaThreshold, bool inverted) {
+    Impl& d = *_impl;
+    if (d.targets.empty())
+        return;
+    flush();
+    if (d.stencils.size() >= 8) {
+        log("Renderer::beginStencil: more than 8 nested stencils; clipping ignored");
+        d.stencils.push_back({alphaThreshold, inverted});  // keeps push/pop balanced
+        d.writingStencil = true;
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        return;
+    }
+    GLuint bit = 1u << d.stencils.size();
+    d.stencils.push_back({alphaThreshold, inverted});
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(bit);
+    // Inside the stencil the bit ends up 1 either way: normal stencils write 1 over 0, inverted
+    // ones write 0 over 1. The content test then checks every level's bit for 1.
+    glClearStencil(inverted ? 0xFF : 0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glStencilFunc(GL_NEVER, inverted ? 0 : GLint(bit), bit);
+    glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    d.writingStencil = true;
+    d.alphaThreshold = alphaThreshold;
+}
+
+void Renderer::beginStencilContent() {
+    Impl& d = *_impl;
+    if (d.stencils.empty())
+        return;
+    flush();
+    d.writingStencil = false;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (d.stencils.size() > 8)
+        return;
+    d.applyStencilContent();
+}
+
+void Renderer::endStencil() {
+    Impl& d = *_impl;
+    if (d.stencils.empty())
+        return;
+    flush();
+    d.stencils.pop_back();
+    d.writingStencil = false;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (d.stencils.size() <= 8)
+        d.applyStencilContent();
+}
+
+void Renderer::pushTarget(unsigned framebuffer, const Size& pixels, const Size& worldSize) {
+    Impl& d = *_impl;
+    flush();
+    d.targets.push_back({framebuffer, Rect(0, 0, pixels.width, pixels.height), worldSize});
+    d.savedScissors.push_back(std::move(d.scissors));
+    d.scissors.clear();
+    d.applyTarget();
+    d.applyScissor();
+}
+
+void Renderer::popTarget() {
+    Impl& d = *_impl;
+    if (d.targets.size() <= 1)
+        return;
+    flush();
+    d.targets.pop_back();
+    d.scissors = std::move(d.savedScissors.back());
+    d.savedScissors.pop_back();
+    d.applyTarget();
+    d.applyScissor();
+}
+
+Color4B Renderer::quadColor(const Color3B& color, uint8_t opacity, bool premultiplied) {
+    if (!premultiplied)
+        return Color4B(color, opacity);
+    auto mul = [opacity](uint8_t c) { return uint8_t((unsigned(c) * opacity + 127) / 255); };
+    return Color4B(mul(color.r), mul(color.g), mul(color.b), opacity);
+}
+
+void Renderer::setQuadPositions(Quad& quad, const AffineTransform& t, const Rect& rect) {
+    Vec2 bl = t.apply(Vec2(rect.getMinX(), rect.getMinY()));
+    Vec2 br = t.apply(Vec2(rect.getMaxX(), rect.getMinY()));
+    Vec2 tl = t.apply(Vec2(rect.getMinX(), rect.getMaxY()));
+    Vec2 tr = t.apply(Vec2(rect.getMaxX(), rect.getMaxY()));
+    quad.bl.x = bl.x, quad.bl.y = bl.y;
+    quad.br.x = br.x, quad.br.y = br.y;
+    quad.tl.x = tl.x, quad.tl.y = tl.y;
+    quad.tr.x = tr.x, quad.tr.y = tr.y;
+}
+
+}  // namespace eng
