@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/render/Image.h"
+
+namespace eng::text {
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Center, Bottom };
+
+// What to draw: `font` is a font file (an asset name ending in .ttf/.otf/.ttc) or a font
+// family known to fontconfig ("sans", "DejaVu Sans"). Sizes are in design units, one unit
+// one pixel of the image.
+struct TextStyle {
+    std::string font = "sans";
+    float size = 24;
+    // Zero width: one line per paragraph, as wide as it needs. Non-zero width: words wrap at
+    // it. Non-zero height: the image is that tall and the text is aligned in it vertically.
+    Size box;
+    HAlign hAlign = HAlign::Left;
+    VAlign vAlign = VAlign::Top;
+};
+
+// White text on transparent pixels, premultiplied RGBA rows top to bottom; the label tints it.
+// The image is at least 1 x 1 so an empty string still makes a valid texture.
+struct RasterizedText {
+    Image image;
+    // The layout size in design units: the box where one was given (its width when only the
+    // width was), else the text's logical extent.
+    Size size;
+    int lineCount = 0;
+    // Characters no installed font could draw (shown as boxes); 0 when fallback found them all.
+    int unknownGlyphs = 0;
+};
+
+// Lays out and draws `utf8` with Pango (shaping, bidi, line breaking) on a Cairo image,
+// fonts chosen by fontconfig with fallback for characters the font lacks. Frame thread only.
+RasterizedText rasterize(const std::string& utf8, const TextStyle& style);
+
+// Registers a font file with fontconfig as an application font and returns its family
+// description for Pango ("DejaVu Sans Bold"); "" (logged once per name) when the file is
+// missing or is no font. Files are registered once; later calls answer from memory.
+std::string registerFontFile(const std::string& assetName);
+
+// True when the name looks like a font file rather than a family.
+bool isFontFileName(const std::string& font);
+
+}  // namespace eng::text
