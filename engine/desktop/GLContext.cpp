@@ -1,0 +1,125 @@
+#include "engine/desktop/GLContext.h"
+
+#include <SDL.h>
+
+#include "engine/base/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng::desktop {
+namespace {
+
+void requestAttributes(bool gles) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if (gles) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    }
+}
+
+}  // namespace
+
+GLContext& GLContext::getInstance() {
+    static GLContext context;
+    return context;
+}
+
+bool GLContext::open(const Options& options, std::string* error) {
+    if (isOpen())
+        close();
+    auto fail = [&](const std::string& what) {
+        if (error)
+            *error = what + ": " + SDL_GetError();
+        close();
+        return false;
+    };
+    _headless = options.headless;
+    if (_headless)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return fail(_headless ? "cannot start SDL's offscreen video driver (needs Mesa EGL)"
+                                  : "cannot start video");
+        _ownsVideo = true;
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | (_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    for (bool gles : {true, false}) {
+        requestAttributes(gles);
+        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, flags);
+        if (!_window)
+            continue;
+        _context = SDL_GL_CreateContext(_window);
+        if (_context) {
+            _gles = gles;
+            break;
+        }
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+    }
+    if (!_context)
+        return fail("cannot create a GL context");
+    SDL_GL_MakeCurrent(_window, _context);
+    // Vsync paces windowed frames; headless frames are not paced at all.
+    if (!_headless && SDL_GL_SetSwapInterval(1) != 0)
+        log("GLContext: no vsync (%s); frames are paced by sleeping", SDL_GetError());
+    if (_headless)
+        SDL_GL_SetSwapInterval(0);
+    log("GLContext: %s on %s (%s driver)", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+        reinterpret_cast<const char*>(glGetString(GL_RENDERER)), SDL_GetCurrentVideoDriver());
+    return true;
+}
+
+bool GLContext::ensureOffscreen(std::string* error) {
+    if (isOpen())
+        return true;
+    Options options;
+    options.width = 64;
+    options.height = 64;
+    options.headless = true;
+    return open(options, error);
+}
+
+void GLContext::close() {
+    if (_context) {
+        TextureCache::getInstance().forgetGLObjects();
+        SDL_GL_DeleteContext(_context);
+        _context = nullptr;
+    }
+    if (_window) {
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+    }
+    if (_ownsVideo) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _ownsVideo = false;
+    }
+}
+
+Size GLContext::drawableSize() const {
+    if (!_window)
+        return Size::ZERO;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    return Size(float(w), float(h));
+}
+
+void GLContext::swapBuffers() {
+    if (_window)
+        SDL_GL_SwapWindow(_window);
+}
+
+}  // namespace eng::desktop

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+struct SDL_Window;
+
+namespace eng::desktop {
+
+// The process's one window and GL context: GLES 2 through Mesa (desktop GL 2.1 when GLES is not
+// offered), 8-bit RGBA, 24-bit depth, 8-bit stencil. Headless, SDL's offscreen video driver
+// renders through EGL without any display server.
+class GLContext {
+public:
+    struct Options {
+        std::string title = "My Game";
+        int width = 360;
+        int height = 720;
+        bool headless = false;
+    };
+
+    static GLContext& getInstance();
+
+    // False with `error` set when no window or context can be made.
+    bool open(const Options& options, std::string* error);
+    // Opens a small headless context unless one is open (tests, tools).
+    bool ensureOffscreen(std::string* error = nullptr);
+    void close();
+
+    bool isOpen() const { return _context != nullptr; }
+    bool isHeadless() const { return _headless; }
+    bool isGLES() const { return _gles; }
+    SDL_Window* window() const { return _window; }
+    // The size of the default framebuffer in pixels.
+    Size drawableSize() const;
+    void swapBuffers();
+
+private:
+    GLContext() = default;
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    bool _headless = false;
+    bool _gles = false;
+    bool _ownsVideo = false;
+};
+
+}  // namespace eng::desktop

@@ -1,0 +1,83 @@
+#include "engine/render/FrameBuffer.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/Texture2D.h"
+
+namespace eng {
+
+FrameBuffer::~FrameBuffer() {
+    destroy();
+}
+
+bool FrameBuffer::create(int width, int height) {
+    destroy();
+    if (width <= 0 || height <= 0)
+        return false;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    _texture = Texture2D::createWithGLTexture(name, width, height, true);
+    _texture->retain();
+    glGenRenderbuffers(1, &_stencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, _stencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _stencil);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    _width = width;
+    _height = height;
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        log("FrameBuffer::create: incomplete framebuffer 0x%x for %dx%d", status, width, height);
+        destroy();
+        return false;
+    }
+    return true;
+}
+
+void FrameBuffer::destroy() {
+    if (_framebuffer)
+        glDeleteFramebuffers(1, &_framebuffer);
+    if (_stencil)
+        glDeleteRenderbuffers(1, &_stencil);
+    _framebuffer = _stencil = 0;
+    safeRelease(_texture);
+    _width = _height = 0;
+}
+
+Image FrameBuffer::read() const {
+    if (!_framebuffer)
+        return {};
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    Image image = readFramebufferPixels(0, 0, _width, _height);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    return image;
+}
+
+Image readFramebufferPixels(int x, int y, int width, int height) {
+    Image image;
+    if (width <= 0 || height <= 0)
+        return image;
+    image.width = width;
+    image.height = height;
+    image.premultiplied = true;
+    image.pixels.resize(size_t(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    image.flipVertically();
+    return image;
+}
+
+}  // namespace eng
