@@ -16,7 +16,17 @@ Node* Node::create() {
     return makeAutoreleased<Node>();
 }
 
+namespace {
+Node::DestroyedHook s_destroyedHook = nullptr;
+}
+
+void Node::setDestroyedHook(DestroyedHook hook) {
+    s_destroyedHook = hook;
+}
+
 Node::~Node() {
+    if (s_destroyedHook)
+        s_destroyedHook(this);
     for (Node* child : _children)
         child->_parent = nullptr;
     getActionManager().removeAllActionsFromTarget(this);

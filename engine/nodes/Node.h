@@ -180,6 +180,11 @@ public:
     Scheduler& getScheduler() const;
     ActionManager& getActionManager() const;
 
+    // Called from every node's destructor, so that whoever keeps node pointers outside the
+    // tree (the input dispatcher) can drop them. One hook per process.
+    using DestroyedHook = void (*)(Node* node);
+    static void setDestroyedHook(DestroyedHook hook);
+
     Node();
 
 protected:
