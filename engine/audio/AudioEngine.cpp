@@ -1,0 +1,126 @@
+#include "engine/audio/AudioEngine.h"
+
+#include <algorithm>
+
+#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace eng {
+
+AudioEngine& AudioEngine::getInstance() {
+    // Never destroyed: the device is closed by end(), before SDL goes away, not at exit.
+    static AudioEngine* instance = new AudioEngine();
+    return *instance;
+}
+
+void AudioEngine::useSilentBackend() {
+    AudioEngine& engine = getInstance();
+    engine._silentRequested = true;
+    engine._backend.reset();
+    engine._recorder = nullptr;
+}
+
+void AudioEngine::useDefaultBackend() {
+    AudioEngine& engine = getInstance();
+    engine._silentRequested = false;
+    engine._backend.reset();
+    engine._recorder = nullptr;
+}
+
+void AudioEngine::end() {
+    AudioEngine& engine = getInstance();
+    engine._backend.reset();
+    engine._recorder = nullptr;
+}
+
+AudioBackend& AudioEngine::backend() {
+    if (_backend) {
+        return *_backend;
+    }
+    if (!_silentRequested) {
+        std::string error;
+        _backend = SdlMixerAudioBackend::open(&error);
+        if (!_backend) {
+            // SDL tries ALSA and gives up rather than falling back by itself; so do we, once.
+            log("AudioEngine: no audio device (%s); sounds are silent", error.c_str());
+            _silentRequested = true;
+        }
+    }
+    if (!_backend) {
+        auto recorder = std::make_unique<RecordingAudioBackend>();
+        _recorder = recorder.get();
+        _backend = std::move(recorder);
+    }
+    _backend->setEffectsVolume(_effectsVolume);
+    _backend->setBackgroundMusicVolume(_musicVolume);
+    if (_recorder) {
+        _recorder->clear();  // the volume set-up above is not a call of the game
+    }
+    return *_backend;
+}
+
+std::string AudioEngine::pathOf(const std::string& file) const {
+    return FileUtils::getInstance().fullPathForFilename(file);
+}
+
+unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    return backend().playEffect(file, pathOf(file), loop, pitch, pan, gain);
+}
+
+void AudioEngine::stopEffect(unsigned id) {
+    backend().stopEffect(id);
+}
+
+void AudioEngine::stopAllEffects() {
+    backend().stopAllEffects();
+}
+
+void AudioEngine::preloadEffect(const std::string& file) {
+    backend().preloadEffect(file, pathOf(file));
+}
+
+void AudioEngine::unloadEffect(const std::string& file) {
+    backend().unloadEffect(file, pathOf(file));
+}
+
+void AudioEngine::setEffectsVolume(float volume) {
+    _effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+    backend().setEffectsVolume(_effectsVolume);
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    backend().playBackgroundMusic(file, pathOf(file), loop);
+}
+
+void AudioEngine::stopBackgroundMusic() {
+    backend().stopBackgroundMusic();
+}
+
+void AudioEngine::pauseBackgroundMusic() {
+    backend().pauseBackgroundMusic();
+}
+
+void AudioEngine::resumeBackgroundMusic() {
+    backend().resumeBackgroundMusic();
+}
+
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+    _musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    backend().setBackgroundMusicVolume(_musicVolume);
+}
+
+bool AudioEngine::isBackgroundMusicPlaying() {
+    return backend().isBackgroundMusicPlaying();
+}
+
+const char* AudioEngine::getBackendName() {
+    return backend().name();
+}
+
+RecordingAudioBackend* AudioEngine::getRecorder() {
+    backend();
+    return _recorder;
+}
+
+}  // namespace eng
