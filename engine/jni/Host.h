@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace eng::jni {
+
+enum class HostKind { None, Fake, Desktop };
+
+struct HostOptions {
+    HostKind kind = HostKind::None;
+    std::string configFile;  // --host-config: answers of the fake or desktop host
+    std::string eventsFile;  // --events: every analytics event as one JSON line
+    std::string country;     // --country ("" = ask the host / default)
+    std::string hostJar;     // the desktop host's jar ("" = next to the executable: ../host/host.jar)
+};
+
+// Starts the host; false (with one log line) when it cannot, and then every Java call behaves as a
+// missing method.
+bool startHost(const HostOptions& options);
+void stopHost();
+// True when a JDK runtime (libjvm) can be loaded on this machine: the window default is Desktop then.
+bool isDesktopHostAvailable();
+
+}  // namespace eng::jni
