@@ -1,0 +1,246 @@
+#include "board/GameLayerData.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "board/BoardGeometry.h"
+#include "board/BoardLinks.h"
+#include "board/GameBoard.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/UserDefault.h"
+#include "engine/nodes/Node.h"
+
+GameLayerData* GameLayerData::_instance = nullptr;
+
+namespace {
+constexpr const char* kGameInfoKey = "gameInfo";
+constexpr const char* kGuidedKey = "toturialGuided";
+
+int nowSeconds() {
+    return static_cast<int>(eng::Clock::get().nowWholeSeconds());
+}
+
+// Splits at `separator`, keeping empty fields; a separator at the very end adds no field.
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(separator, start);
+        if (end == std::string::npos)
+            end = text.size();
+        fields.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
+void readRecords(const std::string& field, std::vector<CellParam>& out) {
+    for (const std::string& piece : split(field, ',')) {
+        std::vector<std::string> numbers = split(piece, '&');
+        if (numbers.size() < 6)
+            continue;
+        CellParam p;
+        p.width = p.span = std::atoi(numbers[0].c_str());
+        p.colour = std::atoi(numbers[1].c_str());
+        p.row = p.fallRow = std::atoi(numbers[2].c_str());
+        p.headCol = std::atoi(numbers[3].c_str());
+        p.endCol = std::atoi(numbers[4].c_str());
+        p.specific = std::atoi(numbers[5].c_str());
+        out.push_back(p);
+    }
+}
+
+// Watches the game layer from inside: leaving the scene or dying forgets it.
+class LayerWatch : public eng::Node {
+public:
+    static LayerWatch* create() { return eng::makeAutoreleased<LayerWatch>(); }
+    void onExit() override {
+        eng::Node::onExit();
+        forget();
+    }
+    ~LayerWatch() override { forget(); }
+    void forget() {
+        if (watched && GameLayerData::existingInstance())
+            GameLayerData::existingInstance()->forgetGameLayer(watched);
+        watched = nullptr;
+    }
+    const eng::Node* watched = nullptr;
+};
+}  // namespace
+
+namespace board {
+std::string checkSavedRecords(const std::vector<CellParam>& blocks, const std::vector<CellParam>& preview) {
+    auto shapeError = [](const CellParam& p) -> const char* {
+        if (p.width < 1 || p.width > kMaxWidth || p.span != p.width)
+            return "width";
+        if (p.specific != SPECIFIC_NORMAL && p.specific != SPECIFIC_RAINBOW)
+            return "kind";
+        if (p.colour < 1 || p.colour > kRainbowColour)
+            return "colour";
+        if (p.headCol < 0 || p.endCol != p.headCol + p.span || p.endCol > kColumns)
+            return "columns";
+        return nullptr;
+    };
+    Grid grid = {};
+    int previewRow[kColumns] = {};
+    char buffer[96];
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const CellParam& p = blocks[i];
+        const char* error = shapeError(p);
+        if (!error && (p.row < 0 || p.row >= kRows))
+            error = "row";
+        for (int c = p.headCol; !error && c < p.endCol; ++c) {
+            if (grid[p.row][c] != 0)
+                error = "overlap";
+            grid[p.row][c] = p.width;
+        }
+        if (error) {
+            std::snprintf(buffer, sizeof buffer, "block %zu: %s", i, error);
+            return buffer;
+        }
+    }
+    for (size_t i = 0; i < preview.size(); ++i) {
+        const CellParam& p = preview[i];
+        const char* error = shapeError(p);
+        for (int c = p.headCol; !error && c < p.endCol; ++c) {
+            if (previewRow[c] != 0)
+                error = "overlap";
+            previewRow[c] = p.width;
+        }
+        if (error) {
+            std::snprintf(buffer, sizeof buffer, "preview %zu: %s", i, error);
+            return buffer;
+        }
+    }
+    return "";
+}
+}  // namespace board
+
+GameLayerData* GameLayerData::getInstance() {
+    if (!_instance)
+        _instance = new GameLayerData();
+    return _instance;
+}
+
+void GameLayerData::purgeInstance() {
+    if (_instance) {
+        _instance->setGameLayer(nullptr);
+        _instance->release();
+        _instance = nullptr;
+    }
+}
+
+GameLayerData::GameLayerData()
+    : isToturialGuided(eng::UserDefault::getInstance().getBoolForKey(kGuidedKey, false)),
+      historyTime(nowSeconds()) {}
+
+GameLayerData::~GameLayerData() = default;
+
+void GameLayerData::setGameLayer(eng::Node* layer) {
+    if (layer == gameLayer)
+        return;
+    if (layerWatch) {
+        auto* watch = static_cast<LayerWatch*>(layerWatch);
+        watch->watched = nullptr;
+        layerWatch = nullptr;
+        watch->removeFromParent();
+    }
+    gameLayer = layer;
+    if (layer) {
+        auto* watch = LayerWatch::create();
+        watch->watched = layer;
+        layer->addChild(watch);
+        layerWatch = watch;
+    }
+}
+
+void GameLayerData::forgetGameLayer(const eng::Node* layer) {
+    if (layer && layer == gameLayer) {
+        gameLayer = nullptr;
+        layerWatch = nullptr;
+    }
+}
+
+void GameLayerData::setIsToturialGuided(bool guided) {
+    isToturialGuided = guided;
+    eng::UserDefault::getInstance().setBoolForKey(kGuidedKey, guided);
+}
+
+std::string GameLayerData::formatGameInfo(int score, const std::vector<CellParam>& blocks,
+                                          const std::vector<CellParam>& preview, bool over) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%d;", score);
+    std::string s = buffer;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const CellParam& p = blocks[i];
+        std::snprintf(buffer, sizeof buffer, "%d&%d&%d&%d&%d&%d%c", p.width, p.colour, p.row, p.headCol,
+                      p.endCol, p.specific, i + 1 == blocks.size() ? ';' : ',');
+        s += buffer;
+    }
+    for (size_t i = 0; i < preview.size(); ++i) {
+        const CellParam& p = preview[i];
+        std::snprintf(buffer, sizeof buffer, "%d&%d&%d&%d&%d&%d", p.width, p.colour, p.row, p.headCol,
+                      p.endCol, p.specific);
+        s += buffer;
+        if (i + 1 != preview.size())
+            s += ',';
+    }
+    std::snprintf(buffer, sizeof buffer, ";%d", over ? 1 : 0);
+    s += buffer;
+    return s;
+}
+
+void GameLayerData::saveGameInfo() {
+    if (!gameBoard) {
+        eng::log("GameLayerData::saveGameInfo without a board");
+        return;
+    }
+    std::vector<CellParam> blocks;
+    for (Cell* cell : gameBoard->cellList())
+        blocks.push_back(cell->getCellParam());
+    eng::UserDefault::getInstance().setStringForKey(
+        kGameInfoKey, formatGameInfo(board::player::getCurScoreNum(), blocks,
+                                     gameBoard->getRandomCellsParam(), isGameOver));
+}
+
+void GameLayerData::loadGameInfo() {
+    std::string s = eng::UserDefault::getInstance().getStringForKey(kGameInfoKey, "");
+    if (s.empty())
+        return;
+    std::vector<std::string> fields = split(s, ';');
+    if (fields.size() <= 3)
+        return;
+    std::vector<CellParam> blocks;
+    std::vector<CellParam> preview;
+    readRecords(fields[1], blocks);
+    readRecords(fields[2], preview);
+    // A damaged store must not reach the board index: such a save starts a new game instead.
+    std::string problem = board::checkSavedRecords(blocks, preview);
+    if (!problem.empty()) {
+        eng::log("GameLayerData::loadGameInfo unusable saved board (%s), a new game starts", problem.c_str());
+        return;
+    }
+    savedGameScore = std::atoi(fields[0].c_str());
+    savedCells.insert(savedCells.end(), blocks.begin(), blocks.end());
+    savedPreview.insert(savedPreview.end(), preview.begin(), preview.end());
+    isGameOver = std::atoi(fields[3].c_str()) != 0;
+    historyTime = nowSeconds();
+}
+
+void GameLayerData::cleanGameInfo() {
+    savedGameScore = 0;
+    isGameOver = false;
+    savedCells.clear();
+    savedPreview.clear();
+    eng::UserDefault::getInstance().setStringForKey(kGameInfoKey, "");
+    board::player::setHasLoadVedioAds(false);
+    board::player::setReviveBeforeScore(0);
+    board::player::setReviveLaterAddScore(0);
+    board::player::setUseReviveTimes(0);
+    historyTime = nowSeconds();
+}
+
+bool GameLayerData::hasGameSaveStatus() const {
+    return !savedCells.empty() && savedGameScore > 0 && !isGameOver;
+}
