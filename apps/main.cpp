@@ -1,6 +1,11 @@
-#include "engine/base/Log.h"
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    eng::log("game: the desktop platform is not built yet");
-    return 0;
+#include "apps/AppFactory.h"
+#include "engine/desktop/DesktopRunner.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return eng::desktop::runGame(args, createApplication, std::cout, argv[0]);
 }

@@ -1,0 +1,476 @@
+#include "engine/desktop/DesktopRunner.h"
+
+#include <SDL.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/UserDefault.h"
+#include "engine/desktop/Device.h"
+#include "engine/desktop/GLContext.h"
+#include "engine/desktop/Script.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/InputQueue.h"
+#include "engine/jni/Host.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/FrameBuffer.h"
+#include "engine/render/Renderer.h"
+
+namespace eng::desktop {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr long kDefaultHeadlessFrames = 600;
+constexpr int kMouseTouchId = 0;
+
+Renderer* s_renderer = nullptr;
+
+std::string defaultAssetRoot(const std::string& executablePath) {
+    namespace fs = std::filesystem;
+    if (!executablePath.empty()) {
+        std::error_code ec;
+        fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
+        fs::path beside = exe.parent_path().parent_path() / "assets";
+        if (!ec && fs::is_directory(beside, ec))
+            return beside.string();
+    }
+    return GAME_ASSET_DIR;
+}
+
+KeyCode keyFromSdl(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::BACK;
+        case SDLK_MENU:
+            return KeyCode::MENU;
+        case SDLK_RETURN:
+            return KeyCode::ENTER;
+        case SDLK_SPACE:
+            return KeyCode::SPACE;
+        default:
+            return KeyCode::NONE;
+    }
+}
+
+// The frame loop of one run.
+class Runner {
+public:
+    Runner(const LaunchOptions& options, Application& app) : _options(options), _app(app) {}
+
+    int run(const std::vector<ScriptCommand>& script) {
+        auto& director = Director::getInstance();
+        director.setInputPump([] { InputQueue::getInstance().dispatchAll(); });
+        director.setDrawFunction([this](Scene& scene) { drawScene(scene); });
+        _last = std::chrono::steady_clock::now();
+        size_t next = 0;
+        long waitLeft = 0;
+        const bool scripted = !_options.script.empty();
+        const long limit = _options.frames                    ? *_options.frames
+                           : (_options.headless && !scripted) ? kDefaultHeadlessFrames
+                                                              : -1;
+        if (_options.headless && !scripted && !_options.frames)
+            log("game: headless run without --script or --frames: stopping after %ld frames", limit);
+        while (!director.isEndRequested() && !_closed) {
+            if (limit >= 0 && _frames >= limit)
+                break;
+            bool quit = false;
+            while (waitLeft == 0 && next < script.size() && !quit) {
+                const ScriptCommand& c = script[next++];
+                switch (c.kind) {
+                    case ScriptCommand::Kind::Wait:
+                        waitLeft = c.frames;
+                        break;
+                    case ScriptCommand::Kind::Down:
+                        push(InputEvent::Type::TouchDown, c.point);
+                        break;
+                    case ScriptCommand::Kind::Move:
+                        push(InputEvent::Type::TouchMove, c.point);
+                        break;
+                    case ScriptCommand::Kind::Up:
+                        push(InputEvent::Type::TouchUp, c.point);
+                        break;
+                    case ScriptCommand::Kind::Cancel:
+                        push(InputEvent::Type::TouchCancel, Vec2());
+                        break;
+                    case ScriptCommand::Kind::KeyBack:
+                        pushKey(KeyCode::BACK);
+                        break;
+                    case ScriptCommand::Kind::Screenshot:
+                        screenshot(c.file);
+                        break;
+                    case ScriptCommand::Kind::Quit:
+                        quit = true;
+                        break;
+                }
+            }
+            if (quit)
+                break;
+            if (scripted && next >= script.size() && waitLeft == 0 && limit < 0) {
+                // The script is over: its last input still gets its frame.
+                if (InputQueue::getInstance().size())
+                    frame();
+                break;
+            }
+            frame();
+            if (waitLeft > 0)
+                --waitLeft;
+        }
+        if (!_options.screenshot.empty())
+            screenshot(_options.screenshot);
+        return 0;
+    }
+
+    long frames() const { return _frames; }
+
+private:
+    void push(InputEvent::Type type, const Vec2& point) {
+        InputQueue::getInstance().push({type, kMouseTouchId, point, KeyCode::NONE});
+    }
+    void pushKey(KeyCode key) {
+        InputQueue::getInstance().push({InputEvent::Type::KeyDown, 0, Vec2(), key});
+        InputQueue::getInstance().push({InputEvent::Type::KeyUp, 0, Vec2(), key});
+    }
+
+    void drawScene(Scene& scene) {
+        const View& view = Director::getInstance().getView();
+        _renderer.beginFrame(view.getViewPortRect(), view.getDesignResolutionSize());
+        scene.visit(_renderer, AffineTransform::IDENTITY, 0);
+        _renderer.endFrame();
+    }
+
+    void frame() {
+        auto& director = Director::getInstance();
+        double dt = kFrameSeconds;
+        if (!_options.headless) {
+            pollEvents();
+            auto now = std::chrono::steady_clock::now();
+            dt = std::min(0.1, std::chrono::duration<double>(now - _last).count());
+            _last = now;
+        }
+        director.mainLoop(float(dt));
+        ++_frames;
+        if (_options.headless)
+            return;
+        if (director.isAnimating())
+            GLContext::getInstance().swapBuffers();
+        pace();
+    }
+
+    // Vsync usually blocks in the swap; without it (or while stopped) sleep out the frame.
+    void pace() {
+        auto target = _last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(kFrameSeconds));
+        if (!Director::getInstance().isAnimating())
+            target = _last + std::chrono::milliseconds(100);
+        std::this_thread::sleep_until(target);
+    }
+
+    Vec2 toDesign(float windowX, float windowY) const {
+        SDL_Window* window = GLContext::getInstance().window();
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        Size drawable = GLContext::getInstance().drawableSize();
+        float px = windowX * drawable.width / float(std::max(1, ww));
+        float py = windowY * drawable.height / float(std::max(1, wh));
+        return Director::getInstance().getView().framePointToDesign(Vec2(px, py));
+    }
+
+    void pollEvents() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    _closed = true;
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !_background) {
+                        _background = true;
+                        _app.applicationDidEnterBackground();
+                    } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                                e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                               _background) {
+                        _background = false;
+                        _app.applicationWillEnterForeground();
+                    } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                        _closed = true;
+                    }
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                        push(InputEvent::Type::TouchDown, toDesign(float(e.button.x), float(e.button.y)));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
+                        push(InputEvent::Type::TouchMove, toDesign(float(e.motion.x), float(e.motion.y)));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                        push(InputEvent::Type::TouchUp, toDesign(float(e.button.x), float(e.button.y)));
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP:
+                    fingerEvent(e.tfinger, e.type);
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    KeyCode key = keyFromSdl(e.key.keysym.sym);
+                    if (key != KeyCode::NONE && !e.key.repeat)
+                        InputQueue::getInstance().push(
+                            {e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, 0,
+                             Vec2(), key});
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+    }
+
+    // Real touch screens: only the first finger down counts until it lifts.
+    void fingerEvent(const SDL_TouchFingerEvent& f, Uint32 type) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(GLContext::getInstance().window(), &ww, &wh);
+        Vec2 point = toDesign(f.x * float(ww), f.y * float(wh));
+        if (type == SDL_FINGERDOWN) {
+            if (_finger)
+                return;
+            _finger = f.fingerId;
+            push(InputEvent::Type::TouchDown, point);
+        } else if (_finger && *_finger == f.fingerId) {
+            push(type == SDL_FINGERUP ? InputEvent::Type::TouchUp : InputEvent::Type::TouchMove, point);
+            if (type == SDL_FINGERUP)
+                _finger.reset();
+        }
+    }
+
+    // Draws the current state into the back buffer and writes it as a PNG.
+    void screenshot(const std::string& file) {
+        Scene* scene = Director::getInstance().getRunningScene();
+        Size size = GLContext::getInstance().drawableSize();
+        if (scene)
+            drawScene(*scene);
+        Image image = readFramebufferPixels(0, 0, int(size.width), int(size.height));
+        for (size_t i = 3; i < image.pixels.size(); i += 4)
+            image.pixels[i] = 255;  // the screen is opaque
+        image.premultiplied = false;
+        if (!image.savePNG(file))
+            log("game: cannot write the screenshot \"%s\"", file.c_str());
+        else
+            log("game: screenshot \"%s\" after %ld frames", file.c_str(), _frames);
+    }
+
+    const LaunchOptions& _options;
+    Application& _app;
+    Renderer _renderer;
+    long _frames = 0;
+    bool _closed = false;
+    bool _background = false;
+    std::optional<SDL_FingerID> _finger;
+    std::chrono::steady_clock::time_point _last;
+
+public:
+    Renderer& renderer() { return _renderer; }
+};
+
+// The shortest decimal that reads back as the same float: 0.1f dumps as 0.1, not 0.100000001.
+double shortestFloat(float value) {
+    char text[32];
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, double(value));
+        if (std::strtof(text, nullptr) == value)
+            break;
+    }
+    return std::strtod(text, nullptr);
+}
+
+bool readScript(const std::string& file, std::vector<ScriptCommand>& script) {
+    if (file.empty())
+        return true;
+    std::ifstream in(file);
+    if (!in) {
+        log("game: cannot read the script \"%s\"", file.c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!parseScript(text.str(), script, error)) {
+        log("game: %s: %s", file.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Renderer* gameRenderer() {
+    return s_renderer;
+}
+
+void applySettingPresets(UserDefault& store, const std::vector<SettingPreset>& presets) {
+    for (const SettingPreset& p : presets) {
+        switch (p.type) {
+            case UserDefault::Type::Int:
+                store.setIntegerForKey(p.key, int(p.value.integer));
+                break;
+            case UserDefault::Type::Bool:
+                store.setBoolForKey(p.key, p.value.integer != 0);
+                break;
+            case UserDefault::Type::Float:
+                store.setFloatForKey(p.key, float(p.value.real));
+                break;
+            case UserDefault::Type::Double:
+                store.setDoubleForKey(p.key, p.value.real);
+                break;
+            case UserDefault::Type::String:
+                store.setStringForKey(p.key, p.value.text);
+                break;
+        }
+    }
+}
+
+std::string settingsToJson(const UserDefault& store) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    for (const auto& [key, entry] : store.entries()) {
+        writer.Key(key.c_str(), rapidjson::SizeType(key.size()));
+        switch (entry.type) {
+            case UserDefault::Type::Int:
+                writer.Int64(entry.integer);
+                break;
+            case UserDefault::Type::Bool:
+                writer.Bool(entry.integer != 0);
+                break;
+            case UserDefault::Type::Float:
+                writer.Double(shortestFloat(float(entry.real)));
+                break;
+            case UserDefault::Type::Double:
+                writer.Double(entry.real);
+                break;
+            case UserDefault::Type::String:
+                writer.String(entry.text.c_str(), rapidjson::SizeType(entry.text.size()));
+                break;
+        }
+    }
+    writer.EndObject();
+    return buffer.GetString();
+}
+
+int runGame(const std::vector<std::string>& args, const ApplicationFactory& factory, std::ostream& out,
+            const std::string& executablePath) {
+    LaunchOptions options;
+    std::string error;
+    if (!parseLaunchOptions(args, options, error)) {
+        log("game: %s", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        out << launchUsage();
+        return 0;
+    }
+    if (!options.logFile.empty() && !logging::setFile(options.logFile))
+        log("game: cannot open the log file \"%s\"", options.logFile.c_str());
+    std::vector<ScriptCommand> script;
+    if (!readScript(options.script, script))
+        return 2;
+
+    FileUtils::getInstance().setAssetRoot(options.assets.empty() ? defaultAssetRoot(executablePath)
+                                                                 : options.assets);
+    // Headless runs keep settings in memory unless told where: they never touch the player's.
+    UserDefault::destroyInstance();
+    if (options.settings)
+        UserDefault::setStorePath(*options.settings);
+    else if (options.headless)
+        UserDefault::setStorePath("");
+    applySettingPresets(UserDefault::getInstance(), options.presets);
+    if (options.seed)
+        random::seedAll(*options.seed);
+    if (options.headless) {
+        double epoch = options.clock ? *options.clock : SystemClock().nowSeconds();
+        Clock::set(std::make_unique<ManualClock>(epoch));
+    } else if (options.clock) {
+        log("game: --clock applies to headless runs; the window uses the real clock");
+    }
+    Device::setLanguageCode(options.language);
+    Device::setCountryCode(options.country);
+    if (options.headless)
+        AudioEngine::useSilentBackend();
+
+    jni::HostOptions host;
+    host.kind = options.host ? *options.host
+                             : (!options.headless && jni::isDesktopHostAvailable() ? jni::HostKind::Desktop
+                                                                                   : jni::HostKind::None);
+    host.configFile = options.hostConfig;
+    host.eventsFile = options.events;
+    host.country = options.country;
+    if (host.kind != jni::HostKind::None)
+        jni::startHost(host);
+
+    GLContext::Options window;
+    window.width = options.frameWidth;
+    window.height = options.frameHeight;
+    window.headless = options.headless;
+    auto& context = GLContext::getInstance();
+    if (!context.open(window, &error)) {
+        log("game: %s", error.c_str());
+        jni::stopHost();
+        return 1;
+    }
+    Director::getInstance().getView().setFrameSize(context.drawableSize());
+    EventDispatcher::getInstance().attachToDirector();
+
+    int code = 0;
+    long frames = 0;
+    {
+        std::unique_ptr<Application> app = factory ? factory() : nullptr;
+        if (!app) {
+            log("game: no application to run");
+            context.close();
+            jni::stopHost();
+            return 1;
+        }
+        Runner runner(options, *app);
+        s_renderer = &runner.renderer();
+        if (!app->applicationDidFinishLaunching()) {
+            log("game: the application did not start");
+            code = 1;
+        } else {
+            code = runner.run(script);
+            frames = runner.frames();
+        }
+        if (options.dumpSettings)
+            out << settingsToJson(UserDefault::getInstance()) << std::endl;
+        Director::getInstance().reset();
+        Director::getInstance().setDrawFunction(nullptr);
+        Director::getInstance().setInputPump(nullptr);
+        EventDispatcher::getInstance().removeAllEventListeners();
+        InputQueue::getInstance().clear();
+        AutoreleasePool::getInstance().clear();
+        s_renderer = nullptr;
+    }
+    log("game: ended after %ld frames", frames);
+    jni::stopHost();
+    AudioEngine::end();
+    context.close();
+    UserDefault::destroyInstance();
+    return code;
+}
+
+}  // namespace eng::desktop

@@ -1,0 +1,215 @@
+#include "engine/desktop/LaunchOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace eng::desktop {
+namespace {
+
+bool parseInteger(const std::string& text, long long low, long long high, long long& out) {
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno || *end || v < low || v > high)
+        return false;
+    out = v;
+    return true;
+}
+
+bool parseReal(const std::string& text, double& out) {
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno || *end || !std::isfinite(v))
+        return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+bool parseSettingPreset(const std::string& text, SettingPreset& preset, std::string& error) {
+    auto eq = text.find('=');
+    auto colon = eq == std::string::npos ? std::string::npos : text.find(':', eq + 1);
+    if (eq == std::string::npos || eq == 0 || colon == std::string::npos) {
+        error = "--set wants KEY=TYPE:VALUE, got \"" + text + "\"";
+        return false;
+    }
+    preset.key = text.substr(0, eq);
+    std::string type = text.substr(eq + 1, colon - eq - 1);
+    std::string value = text.substr(colon + 1);
+    preset.value = UserDefault::Entry();
+    long long integer = 0;
+    double real = 0;
+    if (type == "int") {
+        if (!parseInteger(value, INT32_MIN, INT32_MAX, integer)) {
+            error = "--set " + preset.key + ": \"" + value + "\" is not a 32-bit integer";
+            return false;
+        }
+        preset.type = UserDefault::Type::Int;
+        preset.value.integer = integer;
+    } else if (type == "bool") {
+        if (value != "true" && value != "false") {
+            error = "--set " + preset.key + ": a bool is true or false, got \"" + value + "\"";
+            return false;
+        }
+        preset.type = UserDefault::Type::Bool;
+        preset.value.integer = value == "true";
+    } else if (type == "float" || type == "double") {
+        if (!parseReal(value, real)) {
+            error = "--set " + preset.key + ": \"" + value + "\" is not a number";
+            return false;
+        }
+        preset.type = type == "float" ? UserDefault::Type::Float : UserDefault::Type::Double;
+        preset.value.real = real;
+    } else if (type == "string") {
+        preset.type = UserDefault::Type::String;
+        preset.value.text = value;
+    } else {
+        error = "--set " + preset.key + ": unknown type \"" + type + "\" (int, bool, float, double, string)";
+        return false;
+    }
+    preset.value.type = preset.type;
+    return true;
+}
+
+bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--frame") {
+            if (!value(v))
+                return false;
+            auto x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !parseInteger(v.substr(0, x), 16, 8192, w) ||
+                !parseInteger(v.substr(x + 1), 16, 8192, h)) {
+                error = "--frame wants WIDTHxHEIGHT (16 to 8192), got \"" + v + "\"";
+                return false;
+            }
+            o.frameWidth = int(w);
+            o.frameHeight = int(h);
+        } else if (arg == "--assets") {
+            if (!value(o.assets))
+                return false;
+        } else if (arg == "--settings") {
+            if (!value(v))
+                return false;
+            o.settings = v;
+        } else if (arg == "--seed") {
+            if (!value(v))
+                return false;
+            if (!parseInteger(v, 0, UINT32_MAX, n)) {
+                error = "--seed wants an integer from 0 to 4294967295, got \"" + v + "\"";
+                return false;
+            }
+            o.seed = uint32_t(n);
+        } else if (arg == "--clock") {
+            if (!value(v))
+                return false;
+            double epoch = 0;
+            if (!parseReal(v, epoch) || epoch < 0) {
+                error = "--clock wants seconds since the epoch, got \"" + v + "\"";
+                return false;
+            }
+            o.clock = epoch;
+        } else if (arg == "--lang") {
+            if (!value(o.language))
+                return false;
+        } else if (arg == "--country") {
+            if (!value(o.country))
+                return false;
+        } else if (arg == "--host") {
+            if (!value(v))
+                return false;
+            if (v == "none")
+                o.host = jni::HostKind::None;
+            else if (v == "fake")
+                o.host = jni::HostKind::Fake;
+            else if (v == "desktop")
+                o.host = jni::HostKind::Desktop;
+            else {
+                error = "--host is none, fake or desktop, got \"" + v + "\"";
+                return false;
+            }
+        } else if (arg == "--no-host") {
+            o.host = jni::HostKind::None;
+        } else if (arg == "--host-config") {
+            if (!value(o.hostConfig))
+                return false;
+        } else if (arg == "--events") {
+            if (!value(o.events))
+                return false;
+        } else if (arg == "--set") {
+            if (!value(v))
+                return false;
+            SettingPreset preset;
+            if (!parseSettingPreset(v, preset, error))
+                return false;
+            o.presets.push_back(std::move(preset));
+        } else if (arg == "--script") {
+            if (!value(o.script))
+                return false;
+        } else if (arg == "--frames") {
+            if (!value(v))
+                return false;
+            if (!parseInteger(v, 0, 100000000, n)) {
+                error = "--frames wants a count of frames, got \"" + v + "\"";
+                return false;
+            }
+            o.frames = long(n);
+        } else if (arg == "--screenshot") {
+            if (!value(o.screenshot))
+                return false;
+        } else if (arg == "--dump-settings") {
+            o.dumpSettings = true;
+        } else if (arg == "--log") {
+            if (!value(o.logFile))
+                return false;
+        } else {
+            error = "unknown argument \"" + arg + "\" (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string launchUsage() {
+    return R"(usage: game [flags]
+  --headless               no window: off-screen rendering, every frame 1/60 s of game time
+  --frame WxH              frame size in pixels (default 360x720)
+  --assets DIR             asset tree (default: the build's, found next to the executable)
+  --settings FILE          settings store (default: the user's store; in memory when headless)
+  --set KEY=TYPE:VALUE     preset a setting; TYPE is int, bool, float, double or string
+  --seed N                 seed of the Mersenne Twister and of rand()
+  --clock EPOCH_SECONDS    headless "now" at the first frame (default: the real time at start)
+  --lang CODE, --country CODE   what the device reports (default: the process locale)
+  --host none|fake|desktop, --no-host, --host-config FILE, --events FILE
+  --script FILE            headless script: wait S, down X Y, move X Y, up X Y, cancel,
+                           key back, screenshot FILE, quit, # comments
+  --frames N               stop after N frames
+  --screenshot FILE        PNG of the last frame at exit
+  --dump-settings          every setting as one JSON object on stdout at exit
+  --log FILE               log lines to FILE as well as stderr
+)";
+}
+
+}  // namespace eng::desktop

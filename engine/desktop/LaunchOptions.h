@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/UserDefault.h"
+#include "engine/jni/Host.h"
+
+namespace eng::desktop {
+
+// A setting given as --set KEY=TYPE:VALUE, written before the application starts.
+struct SettingPreset {
+    std::string key;
+    UserDefault::Type type = UserDefault::Type::Int;
+    UserDefault::Entry value;
+};
+
+// The flags of the `game` executable.
+struct LaunchOptions {
+    bool headless = false;
+    int frameWidth = 360;
+    int frameHeight = 720;
+    std::string assets;                   // "" = the build's asset tree next to the executable
+    std::optional<std::string> settings;  // settings store file
+    std::optional<uint32_t> seed;
+    std::optional<double> clock;  // epoch seconds of the headless clock
+    std::string language;
+    std::string country;
+    std::optional<jni::HostKind> host;
+    std::string hostConfig;
+    std::string events;
+    std::vector<SettingPreset> presets;
+    std::string script;
+    std::optional<long> frames;
+    std::string screenshot;
+    bool dumpSettings = false;
+    std::string logFile;
+    bool help = false;
+};
+
+// False with `error` naming the bad argument.
+bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& options, std::string& error);
+// "KEY=TYPE:VALUE" with TYPE int, bool, float, double or string (the rest taken as it is).
+bool parseSettingPreset(const std::string& text, SettingPreset& preset, std::string& error);
+std::string launchUsage();
+
+}  // namespace eng::desktop
