@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Director.h"
+#include "engine/base/UserDefault.h"
+#include "engine/desktop/DesktopRunner.h"
+#include "engine/desktop/Script.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/nodes/Scene.h"
+
+namespace fs = std::filesystem;
+using eng::desktop::ScriptCommand;
+
+namespace {
+
+struct Heard {
+    uint64_t frame;
+    std::string what;
+    eng::Vec2 at;
+};
+
+// Records every touch and key with the frame it arrived in, and the clock at each frame.
+class RecordingApp : public eng::Application {
+public:
+    explicit RecordingApp(std::vector<Heard>& heard, std::vector<double>& clock)
+        : _heard(heard), _clock(clock) {}
+    bool applicationDidFinishLaunching() override {
+        auto* scene = eng::Scene::create();
+        auto* touch = eng::EventListenerTouchOneByOne::create();
+        auto note = [this](const char* what) {
+            return [this, what](eng::Touch* t, eng::Event*) {
+                _heard.push_back({eng::Director::getInstance().getTotalFrames(), what, t->getLocation()});
+            };
+        };
+        touch->onTouchBegan = [note](eng::Touch* t, eng::Event* e) {
+            note("down")(t, e);
+            return true;
+        };
+        touch->onTouchMoved = note("move");
+        touch->onTouchEnded = note("up");
+        touch->onTouchCancelled = note("cancel");
+        eng::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(touch, scene);
+        auto* keys = eng::EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](eng::KeyCode key, eng::Event*) {
+            _heard.push_back(
+                {eng::Director::getInstance().getTotalFrames(), "key" + std::to_string(int(key)), {}});
+        };
+        eng::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, scene);
+        scene->schedule([this](float) { _clock.push_back(eng::Clock::get().nowSeconds()); }, "clock");
+        eng::Director::getInstance().runWithScene(scene);
+        return true;
+    }
+
+private:
+    std::vector<Heard>& _heard;
+    std::vector<double>& _clock;
+};
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(GAME_BINARY_DIR) / "runner-test";
+        fs::create_directories(dir);
+    }
+    void TearDown() override { eng::Clock::set(std::make_unique<eng::SystemClock>()); }
+
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    int run(std::vector<std::string> args, std::string* out = nullptr) {
+        std::ostringstream stream;
+        int code = eng::desktop::runGame(
+            args, [this] { return std::make_unique<RecordingApp>(heard, clock); }, stream);
+        if (out)
+            *out = stream.str();
+        return code;
+    }
+
+    fs::path dir;
+    std::vector<Heard> heard;
+    std::vector<double> clock;
+};
+
+TEST_F(RunnerTest, ScriptedTouchesLandAtTheirFrames) {
+    std::string script = write("touches.txt", R"(# a drag of one column
+wait 0.5
+down 39 39
+wait 0.1
+move 117 39
+wait 0.05
+up 117 39
+key back
+wait 0.02
+cancel
+)");
+    ASSERT_EQ(run({"--headless", "--frame", "720x1440", "--script", script, "--clock", "1000"}), 0);
+    // 0.5 s is 30 frames: the down arrives in frame 31, the move 6 frames later, then the up
+    // and the key together 3 frames after that; a cancel without a touch reaches nobody.
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard[0].frame, 31u);
+    EXPECT_EQ(heard[0].what, "down");
+    EXPECT_EQ(heard[0].at, eng::Vec2(39, 39));
+    EXPECT_EQ(heard[1].frame, 37u);
+    EXPECT_EQ(heard[1].at, eng::Vec2(117, 39));
+    EXPECT_EQ(heard[2].frame, 40u);
+    EXPECT_EQ(heard[2].what, "up");
+    EXPECT_EQ(heard[3].frame, 40u);
+    EXPECT_EQ(heard[3].what, "key6");
+    // Every frame is 1/60 s of game time from --clock; 0.02 s rounds to one frame. (The
+    // Director advances the clock by the float frame time, hence the micro-second tolerance.)
+    ASSERT_EQ(clock.size(), 41u);
+    EXPECT_NEAR(clock.front(), 1000 + 1.0 / 60, 1e-6);
+    EXPECT_NEAR(clock.back(), 1000 + 41.0 / 60, 1e-6);
+}
+
+TEST_F(RunnerTest, FramesFlagStopsTheRunAndQuitStopsTheScript) {
+    ASSERT_EQ(run({"--headless", "--frames", "12"}), 0);
+    EXPECT_EQ(clock.size(), 12u);
+    clock.clear();
+    std::string script = write("quit.txt", "wait 0.1\nquit\nwait 10\n");
+    ASSERT_EQ(run({"--headless", "--script", script}), 0);
+    EXPECT_EQ(clock.size(), 6u);
+}
+
+TEST_F(RunnerTest, MalformedScriptStopsTheRunNamingTheLine) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"wait 1\ndown 10\n", "script line 2"}, {"# c\n\nwait x\n", "script line 3"},
+        {"key menu\n", "script line 1"},        {"jump 1 2\n", "unknown command"},
+        {"wait -1\n", "script line 1"},         {"screenshot\n", "script line 1"},
+        {"up 1 2 3\n", "script line 1"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(eng::desktop::parseScript(c.text, commands, error)) << c.text;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(eng::desktop::parseScript("wait 0.008\nwait 0.0084\r\n  # x\nkey back\n", commands, error));
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].frames, 0);  // 0.48 of a frame rounds down
+    EXPECT_EQ(commands[1].frames, 1);  // 0.504 rounds up
+    std::string bad = write("bad.txt", "wait 1\nwiat 2\n");
+    EXPECT_EQ(run({"--headless", "--script", bad}), 2);
+    EXPECT_TRUE(clock.empty());
+}
+
+TEST_F(RunnerTest, BadFlagsAreRefused) {
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {"--frame", "360"},
+             {"--frame", "0x720"},
+             {"--set", "k=int:12x"},
+             {"--set", "k=int:99999999999"},
+             {"--set", "k=bool:yes"},
+             {"--set", "k=long:1"},
+             {"--set", "=int:1"},
+             {"--set", "k"},
+             {"--seed", "-1"},
+             {"--host", "phone"},
+             {"--frames"},
+             {"--what"},
+         }) {
+        args.insert(args.begin(), "--headless");
+        EXPECT_EQ(run(args), 2) << args[1] << " " << (args.size() > 2 ? args[2] : "");
+    }
+}
+
+TEST_F(RunnerTest, SettingsFileKeepsPresetsBetweenRuns) {
+    std::string store = (dir / "settings.db").string();
+    fs::remove(store);
+    ASSERT_EQ(run({"--headless", "--frames", "1", "--settings", store, "--set", "bestScoreNum=int:420"}), 0);
+    std::string out;
+    ASSERT_EQ(run({"--headless", "--frames", "1", "--settings", store, "--dump-settings"}, &out), 0);
+    EXPECT_EQ(out, "{\"bestScoreNum\":420}\n");
+}
+
+// The real executable: what --set writes, --dump-settings prints with its JSON type, alone on stdout.
+TEST(GameExecutable, DumpSettingsRoundTripsSet) {
+    std::string command = std::string(GAME_BINARY_DIR) +
+                          "/bin/game --headless --frames 2 --set music=bool:false --set playTimes=int:-3 "
+                          "--set volume=float:0.5 --set ratio=double:0.125 --set 'name=string:a \"b\": c' "
+                          "--dump-settings 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(
+        out,
+        "{\"music\":false,\"name\":\"a \\\"b\\\": c\",\"playTimes\":-3,\"ratio\":0.125,\"volume\":0.5}\n");
+}
+
+}  // namespace
