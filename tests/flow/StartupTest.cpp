@@ -5,6 +5,7 @@
 #include "engine/base/Director.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
+#include "flow/GameApp.h"
 #include "flow/GameConfig.h"
 #include "flow/SceneManager.h"
 
@@ -110,6 +111,37 @@ TEST_F(SceneSwitching, TheFirstSwitchStartsTheLoopAndLaterOnesReplace) {
     director.mainLoop(1.0f / 60);
     EXPECT_NE(director.getRunningScene(), first);
     EXPECT_EQ(director.getRunningScene()->getChildrenCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class Launch : public SceneSwitching {};
+
+TEST_F(Launch, FixesTheDesignResolutionAndOpensTheSplashScene) {
+    ASSERT_TRUE(SceneManager::getInstance()->setLayerFactory("SplashLayer", &TestScreen::make));
+    Director& director = Director::getInstance();
+    director.getView().setFrameSize({1080, 2340});
+    {
+        GameApp app;
+        EXPECT_EQ(eng::Application::getInstance(), &app);
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        EXPECT_EQ(GameConfig::getDesignDeviceSize(), Size(720, 1280));
+        EXPECT_EQ(director.getWinSize(), Size(720, 1560));
+        director.mainLoop(1.0f / 60);
+        ASSERT_NE(director.getRunningScene(), nullptr);
+        EXPECT_NE(director.getRunningScene()->getChildByName("SplashLayer"), nullptr);
+
+        app.applicationDidEnterBackground();
+        uint64_t frames = director.getTotalFrames();
+        director.mainLoop(1.0f / 60);
+        EXPECT_EQ(director.getTotalFrames(), frames) << "no frames in the background";
+        app.applicationWillEnterForeground();
+        director.mainLoop(1.0f / 60);
+        EXPECT_EQ(director.getTotalFrames(), frames + 1);
+    }
+    SceneManager::getInstance()->setLayerFactory("SplashLayer", nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#include "flow/GameApp.h"
+
+#include <cstdlib>
+
+#include "engine/base/Clock.h"
+#include "flow/GameConfig.h"
+#include "flow/SceneManager.h"
+
+GameApp::GameApp() {
+    std::srand(static_cast<unsigned>(eng::Clock::get().nowWholeSeconds()));
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    // The platform has already opened the view (a 360 x 720 window titled "My Game" by default).
+    GameConfig::setDesignDeviceSize({720, 1280});
+    GameConfig::getInstance();
+    GameConfig::adpativeScreen();
+    SceneManager::getInstance()->replaceScene("SplashLayer");
+    return true;
+}
