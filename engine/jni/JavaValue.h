@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace eng::jni {
+
+// The parameter bundle of a typed analytics event (android.os.Bundle on the Java side).
+// Entries are put in this order; a later key overwrites an earlier one on the Java side.
+struct JavaBundle {
+    using Value = std::variant<std::string, int, double, bool>;
+    std::vector<std::pair<std::string, Value>> entries;
+
+    void putString(std::string key, std::string value) {
+        entries.emplace_back(std::move(key), std::move(value));
+    }
+    void putInt(std::string key, int value) { entries.emplace_back(std::move(key), value); }
+    void putDouble(std::string key, double value) { entries.emplace_back(std::move(key), value); }
+    void putBoolean(std::string key, bool value) { entries.emplace_back(std::move(key), value); }
+    bool operator==(const JavaBundle&) const = default;
+};
+
+// One argument of a static call; the descriptor says how it is passed.
+using JavaArg = std::variant<bool, int, float, double, std::string, JavaBundle>;
+using JavaArgs = std::vector<JavaArg>;
+
+// What a static call answered; monostate for a void method.
+using JavaResult = std::variant<std::monostate, bool, int, float, double, std::string>;
+
+// The return type of a method descriptor: 'V', 'Z', 'I', 'F', 'D', 'L' (a string) or 0 when the
+// descriptor is malformed.
+char returnKind(const std::string& descriptor);
+
+}  // namespace eng::jni
