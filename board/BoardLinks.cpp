@@ -1,8 +1,11 @@
 #include "board/BoardLinks.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/UserDefault.h"
-#include "engine/nodes/Node.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace board::links {
 namespace {
@@ -22,14 +25,18 @@ bool picturesEnabled() {
     return g_pictures;
 }
 
-// The drawing nodes (sprites, 9-slice sprites, clipping, labels, skeletal animations) join here
-// as the engine provides them; until then every picture is missing and the board plays without.
-eng::Node* makeFrameSprite(const std::string&) {
-    return nullptr;
+eng::Node* makeFrameSprite(const std::string& frameName) {
+    if (!g_pictures || !eng::SpriteFrameCache::getInstance().hasSpriteFrame(frameName))
+        return nullptr;
+    return eng::Sprite::createWithSpriteFrameName(frameName);
 }
-eng::Node* makeFileSprite(const std::string&) {
-    return nullptr;
+eng::Node* makeFileSprite(const std::string& file) {
+    if (!g_pictures || !eng::FileUtils::getInstance().isFileExist(file))
+        return nullptr;
+    return eng::Sprite::create(file);
 }
+// 9-slice sprites, clipping and skeletal animations join here as the engine provides them;
+// until then those pictures are missing and the board plays without them.
 eng::Node* makeScale9Sprite(const std::string&, const eng::Size&) {
     return nullptr;
 }
@@ -42,10 +49,18 @@ eng::Node* makeClippingPanel(const eng::Size& size) {
     panel->setContentSize(size);
     return panel;
 }
-eng::Node* makeBitmapLabel(const std::string&, const std::string&, float) {
-    return nullptr;
+eng::Node* makeBitmapLabel(const std::string& font, const std::string& text, float extraKerning) {
+    if (!g_pictures)
+        return nullptr;
+    eng::Label* label = eng::Label::createWithBMFont(font, text);
+    if (label)
+        label->setAdditionalKerning(extraKerning);
+    return label;
 }
-void setFlippedX(eng::Node*, bool) {}
+void setFlippedX(eng::Node* sprite, bool flipped) {
+    if (auto* s = dynamic_cast<eng::Sprite*>(sprite))
+        s->setFlippedX(flipped);
+}
 eng::Node* makeBlastAnimation(const std::string&, std::function<void(eng::Node*)>) {
     return nullptr;
 }

@@ -41,8 +41,15 @@ const char* fixedRowProblem(const std::vector<FixedCell>& row) {
     for (const FixedCell& cell : row) {
         if (cell.width < 1 || cell.width > board::kMaxWidth)
             return "width";
-        if (cell.headCol < 0 || cell.headCol + cell.width > board::kColumns)
+        if (cell.span != cell.width)
+            return "span";
+        if (cell.headCol < 0 || cell.headCol + cell.width > board::kColumns ||
+            cell.endCol != cell.headCol + cell.width)
             return "columns";
+        if (cell.specific != SPECIFIC_NORMAL && cell.specific != SPECIFIC_RAINBOW)
+            return "kind";
+        if (cell.colour < 1 || cell.colour > board::kRainbowColour)
+            return "colour";
         for (int c = cell.headCol; c < cell.headCol + cell.width; ++c) {
             if (occupied[c])
                 return "overlap";
@@ -184,7 +191,6 @@ void CellTypeMgr::readFixedSortData(const std::string& data) {
                 if (count < 8)
                     continue;
                 FixedCell cell{n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]};
-                // The board trusts width and head column; the rest follows from them.
                 std::vector<FixedCell> probe = row;
                 probe.push_back(cell);
                 if (const char* problem = fixedRowProblem(probe)) {

@@ -12,6 +12,8 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 
 using board::kPlace;
 
@@ -53,8 +55,17 @@ void GameBoard::onExit() {
 }
 
 void GameBoard::initListener() {
-    // Touches reach the board through onTouchBegan/Moved/Ended/Cancelled; the input layer's
-    // one-by-one listener (swallowing, scene-graph priority) forwards to them.
+    if (touchListener)
+        eng::EventDispatcher::getInstance().removeEventListener(touchListener);
+    auto* listener = eng::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    auto touch = [](eng::Touch* t) { return BoardTouch{t->getLocation(), t->getPreviousLocation()}; };
+    listener->onTouchBegan = [this, touch](eng::Touch* t, eng::Event*) { return onTouchBegan(touch(t)); };
+    listener->onTouchMoved = [this, touch](eng::Touch* t, eng::Event*) { onTouchMoved(touch(t)); };
+    listener->onTouchEnded = [this, touch](eng::Touch* t, eng::Event*) { onTouchEnded(touch(t)); };
+    listener->onTouchCancelled = [this, touch](eng::Touch* t, eng::Event*) { onTouchCancelled(touch(t)); };
+    eng::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, this);
+    touchListener = listener;
 }
 
 void GameBoard::removeObservers() {

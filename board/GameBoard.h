@@ -10,6 +10,10 @@
 #include "engine/base/RefVector.h"
 #include "engine/nodes/Node.h"
 
+namespace eng {
+class EventListener;
+}
+
 // A touch as the board sees it: where it is and where it was, in world coordinates.
 struct BoardTouch {
     eng::Vec2 location;
@@ -175,4 +179,5 @@ private:
     eng::Node* maskUp = nullptr;
     eng::Node* maskDown = nullptr;
     bool observing = false;
+    eng::EventListener* touchListener = nullptr;  // held by the dispatcher while this board lives
 };
