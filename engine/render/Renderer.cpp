@@ -223,7 +223,8 @@ Renderer* Renderer::current() {
     return s_current;
 }
 
-void Renderer::beginFrame(const Rect& viewport, const Size& designSize, const Color4B& clearColor) {
+void Renderer::beginFrame(const Rect& viewport, const Size& designSize, const Color4B& clearColor,
+                          bool clear) {
     s_current = this;
     _stats = RenderStats();
     _impl->setUpGL();
@@ -244,7 +245,7 @@ void Renderer::beginFrame(const Rect& viewport, const Size& designSize, const Co
     glStencilMask(0xFF);
     glClearColor(clearColor.r / 255.f, clearColor.g / 255.f, clearColor.b / 255.f, clearColor.a / 255.f);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(clear ? GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_STENCIL_BUFFER_BIT);
     glEnable(GL_BLEND);
     _impl->appliedBlend = BlendFunc{0xffff, 0xffff};
     _impl->appliedProgram = nullptr;

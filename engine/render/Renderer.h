@@ -73,9 +73,10 @@ public:
     static Renderer* current();
 
     // Starts a frame into the bound framebuffer: `viewport` in framebuffer pixels, bottom-left
-    // origin, showing the world rectangle (0, 0)-(designSize). Clears to `clearColor`.
+    // origin, showing the world rectangle (0, 0)-(designSize). Clears to `clearColor` unless
+    // `clear` is false (drawing on top of what is there).
     void beginFrame(const Rect& viewport, const Size& designSize,
-                    const Color4B& clearColor = Color4B(0, 0, 0, 255));
+                    const Color4B& clearColor = Color4B(0, 0, 0, 255), bool clear = true);
     // Flushes and closes the frame; the counters of this frame become getLastFrameStats().
     void endFrame();
 
