@@ -1,0 +1,5 @@
+// The single translation unit that holds the stb implementations the generator uses.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb_image_write.h>
+#include <stb_rect_pack.h>

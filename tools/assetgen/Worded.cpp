@@ -1,0 +1,105 @@
+// Pictures with words, one per shipped language: prefix + file stem + ".png".
+#include <string>
+
+#include "tools/assetgen/Palette.h"
+#include "tools/assetgen/Stages.h"
+#include "tools/assetgen/Text.h"
+
+namespace assetgen {
+
+namespace {
+
+enum class Look { Title, BigTitle, OnRed, OnGreen, Disabled, Score, Best };
+
+struct WordedPicture {
+    const char* prefix;
+    const char* key;  // the "pic_" key of the string tables
+    const char* atlas;
+    int maxWidth, maxHeight;
+    Look look;
+};
+
+const WordedPicture kPictures[] = {
+    {"setting/setting_lan/setting_title_", "pic_setting_title", "plist/setting_lan.plist", 440, 84, Look::Title},
+    {"setting/setting_lan/setting_replay_", "pic_setting_replay", "plist/setting_lan.plist", 290, 66, Look::OnRed},
+    {"setting/setting_lan/setting_continue_", "pic_setting_continue", "plist/setting_lan.plist", 290, 66,
+     Look::OnGreen},
+    {"quit/label_quit_title_", "pic_quit_title", "img/common_ui.plist", 460, 80, Look::Title},
+    {"tips/label_tips_title_", "pic_tips_title", "img/common_ui.plist", 460, 80, Look::Title},
+    {"dialog/love_game_", "pic_love_game", "img/common_ui.plist", 480, 74, Look::Title},
+    {"dialog/write_reviews_", "pic_write_reviews", "img/common_ui.plist", 280, 60, Look::OnGreen},
+    {"rate_intercept/label_rate_title_", "pic_rate_title", "img/new_ui.plist", 460, 80, Look::Title},
+    {"rate_intercept/label_btn_disable_rate_", "pic_btn_rate", "img/new_ui.plist", 260, 60, Look::Disabled},
+    {"rate_intercept/label_btn_rate_", "pic_btn_rate", "img/new_ui.plist", 260, 60, Look::OnRed},
+    {"rate_intercept/label_review_title_", "pic_review_title", "img/new_ui.plist", 460, 80, Look::Title},
+    {"rate_intercept/label_btn_close_", "pic_btn_close", "img/new_ui.plist", 260, 60, Look::OnRed},
+    {"relive/lan/continue_", "pic_continue", "img/new_ui.plist", 460, 84, Look::Title},
+    {"over/title_", "pic_over_title", "img/new_ui.plist", 560, 96, Look::BigTitle},
+    {"over/score_", "pic_over_score", "img/new_ui.plist", 340, 66, Look::Score},
+    {"over/best_", "pic_over_best", "img/new_ui.plist", 340, 66, Look::Best},
+};
+
+TextStyle styleFor(Look look, int maxWidth, int maxHeight) {
+    TextStyle t;
+    t.maxWidth = maxWidth;
+    t.maxHeight = maxHeight;
+    switch (look) {
+        case Look::Title:
+            t.size = 56;
+            t.top = hex(0xFFF8DC);
+            t.bottom = hex(0xF6B93B);
+            t.outline = hex(0x2A1250);
+            break;
+        case Look::BigTitle:
+            t.size = 72;
+            t.top = hex(0xFFF8DC);
+            t.bottom = hex(0xF6A623);
+            t.outline = hex(0x3A1450);
+            t.outlineWidth = 6;
+            break;
+        case Look::OnRed:
+            t.size = 44;
+            t.outline = darken(ui::kRed, 0.6);
+            t.bottom = ui::kCream;
+            break;
+        case Look::OnGreen:
+            t.size = 44;
+            t.outline = darken(ui::kGreen, 0.6);
+            t.bottom = ui::kCream;
+            break;
+        case Look::Disabled:
+            t.size = 44;
+            t.top = hex(0xE6E4EE);
+            t.bottom = hex(0xBEBBCC);
+            t.outline = darken(ui::kGrey, 0.55);
+            t.shadowAlpha = 0.3;
+            break;
+        case Look::Score:
+            t.size = 48;
+            t.top = hex(0xEAF8FF);
+            t.bottom = hex(0x7FD4FF);
+            t.outline = hex(0x0F1E5A);
+            break;
+        case Look::Best:
+            t.size = 48;
+            t.top = hex(0xFFF8DC);
+            t.bottom = hex(0xF6B93B);
+            t.outline = hex(0x3A1450);
+            break;
+    }
+    return t;
+}
+
+}  // namespace
+
+void generateWorded(AssetTree& tree, const WordTable& words) {
+    for (const WordedPicture& p : kPictures) {
+        for (const std::string& stem : words.stems) {
+            TextStyle t = styleFor(p.look, p.maxWidth, p.maxHeight);
+            t.language = words.language(stem);
+            tree.addFrame(p.atlas, std::string(p.prefix) + stem + ".png", renderText(words.text(p.key, stem), t));
+        }
+    }
+}
+
+}  // namespace assetgen

@@ -1,0 +1,72 @@
+// assetgen: writes the game's whole asset tree (pictures, atlases, fonts, sounds, animations,
+// particles) and copies the hand-written data beside it.
+//
+//   assetgen --source <repo>/assets --out <tree> [--contact-sheet sheet.png] [--lame /usr/bin/lame]
+//
+// The tree is built in "<tree>.tmp" and swapped in at the end, so a failed run never leaves a
+// half-written tree behind.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tools/assetgen/AssetTree.h"
+#include "tools/assetgen/Stages.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: assetgen --source DIR --out DIR [--contact-sheet FILE] [--lame PATH]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string source, out, sheet, lame = "lame";
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (i + 1 >= argc) return usage();
+        if (a == "--source")
+            source = argv[++i];
+        else if (a == "--out")
+            out = argv[++i];
+        else if (a == "--contact-sheet")
+            sheet = argv[++i];
+        else if (a == "--lame")
+            lame = argv[++i];
+        else
+            return usage();
+    }
+    if (source.empty() || out.empty()) return usage();
+    auto start = std::chrono::steady_clock::now();
+    try {
+        std::string tmp = out + ".tmp";
+        fs::remove_all(tmp);
+        fs::create_directories(tmp);
+        assetgen::AssetTree tree(tmp);
+        assetgen::WordTable words = assetgen::readWordTable(source);
+        assetgen::copyData(tree, source);
+        assetgen::generateCells(tree);
+        assetgen::generateGameUi(tree);
+        assetgen::generateScreens(tree);
+        assetgen::generateWorded(tree, words);
+        assetgen::generateFonts(tree);
+        assetgen::generateAnimations(tree);
+        assetgen::generateParticles(tree);
+        assetgen::generateSounds(tree, out + ".work", lame);
+        tree.writeAtlases(2048);
+        if (!sheet.empty()) assetgen::writeContactSheet(tree, sheet);
+        fs::remove_all(out);
+        fs::rename(tmp, out);
+        fs::remove_all(out + ".work");
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("assetgen: %zu files in %s (%.1f s)\n", tree.files().size(), out.c_str(), s);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "assetgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
