@@ -1,20 +1,177 @@
 #include "engine/jni/Host.h"
 
+#include <dlfcn.h>
+#include <jni.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
 #include "engine/base/Log.h"
+#include "engine/jni/FakeHost.h"
+#include "engine/jni/HostConfig.h"
+#include "engine/jni/JavaCalls.h"
+#include "engine/jni/JniBackend.h"
+#include "engine/jni/JniRuntime.h"
+#include "platform/DeviceCountry.h"
+#include "platform/FakeHostServices.h"
 
 namespace eng::jni {
 
+namespace {
+std::shared_ptr<FakeHost> gFakeHost;
+std::unique_ptr<FakeHostServices> gFakeServices;
+bool gDesktopRunning = false;
+
+constexpr const char* kDesktopHostClass = "org/hostapp/desktop/DesktopHost";
+constexpr const char* kSystemJdk = "/usr/lib/jvm/java-17-openjdk-amd64";
+
+std::string executableDir() {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : self.parent_path().string();
+}
+
+using CreateJavaVm = jint (*)(JavaVM**, void**, void*);
+using GetCreatedJavaVms = jint (*)(JavaVM**, jsize, jsize*);
+
+void* openLibJvm() {
+    const std::string path = findLibJvm();
+    return path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+}
+
+// The process's JVM: the one already running (a test made it), else a new one with the host jar.
+JavaVM* obtainJvm(void* libjvm, const std::string& jar) {
+    auto getCreated = reinterpret_cast<GetCreatedJavaVms>(dlsym(libjvm, "JNI_GetCreatedJavaVMs"));
+    JavaVM* vm = nullptr;
+    jsize count = 0;
+    if (getCreated && getCreated(&vm, 1, &count) == JNI_OK && count > 0)
+        return vm;
+
+    auto create = reinterpret_cast<CreateJavaVm>(dlsym(libjvm, "JNI_CreateJavaVM"));
+    if (!create)
+        return nullptr;
+    std::vector<std::string> optionText = {"-Djava.class.path=" + jar, "-Xss2m", "-XX:+UseSerialGC",
+                                           "-XX:TieredStopAtLevel=1", "-Xshare:auto"};
+    if (const char* check = std::getenv("GAME_JNI_CHECK"); check && *check == '1')
+        optionText.push_back("-Xcheck:jni");
+    std::vector<JavaVMOption> options(optionText.size());
+    for (size_t i = 0; i < optionText.size(); ++i)
+        options[i].optionString = optionText[i].data();
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = static_cast<jint>(options.size());
+    args.options = options.data();
+    args.ignoreUnrecognized = JNI_TRUE;
+    JNIEnv* env = nullptr;
+    if (create(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK)
+        return nullptr;
+    return vm;
+}
+
+bool startFake(const HostOptions& options) {
+    HostConfig config = options.configFile.empty() ? HostConfig() : HostConfig::fromFile(options.configFile);
+    gFakeHost = std::make_shared<FakeHost>();
+    gFakeServices = std::make_unique<FakeHostServices>(*gFakeHost, std::move(config), options.eventsFile);
+    setBackend(gFakeHost);
+    return true;
+}
+
+bool startDesktop(const HostOptions& options) {
+    const std::string jar = options.hostJar.empty() ? executableDir() + "/../host/host.jar" : options.hostJar;
+    if (!std::filesystem::exists(jar)) {
+        eng::log("Host: the desktop host %s is missing; Java calls behave as missing methods", jar.c_str());
+        return false;
+    }
+    void* libjvm = openLibJvm();
+    if (!libjvm) {
+        eng::log("Host: no JDK runtime (libjvm) found; Java calls behave as missing methods");
+        return false;
+    }
+    JavaVM* vm = obtainJvm(libjvm, jar);
+    if (!vm) {
+        eng::log("Host: the JVM did not start; Java calls behave as missing methods");
+        return false;
+    }
+    setJavaVM(vm);
+    setBackend(std::make_shared<JniBackend>());
+    // The host loads this library from Java, so its native methods bind by name.
+    const bool started =
+        callBool(kDesktopHostClass, "start", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z",
+                 {gameLibraryPath(), options.configFile, options.eventsFile});
+    if (!started) {
+        eng::log("Host: the desktop host did not start; Java calls behave as missing methods");
+        setBackend(nullptr);
+        return false;
+    }
+    gDesktopRunning = true;
+    return true;
+}
+}  // namespace
+
+std::string findLibJvm() {
+    std::vector<std::string> homes;
+    if (const char* home = std::getenv("JAVA_HOME"); home && *home)
+        homes.emplace_back(home);
+    homes.emplace_back(kSystemJdk);
+    for (const std::string& home : homes) {
+        const std::string path = home + "/lib/server/libjvm.so";
+        if (std::filesystem::exists(path))
+            return path;
+    }
+    return {};
+}
+
+std::string gameLibraryPath() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&startHost), &info) == 0 || !info.dli_fname)
+        return {};
+    std::error_code error;
+    const auto path = std::filesystem::canonical(info.dli_fname, error);
+    return error ? std::string(info.dli_fname) : path.string();
+}
+
 bool startHost(const HostOptions& options) {
-    if (options.kind == HostKind::None)
-        return true;
-    eng::log("Host: this host kind is not available yet; Java calls behave as missing methods");
+    stopHost();
+    setCurrentCountryOverride(options.country);
+    switch (options.kind) {
+        case HostKind::None:
+            setBackend(nullptr);
+            return true;
+        case HostKind::Fake:
+            return startFake(options);
+        case HostKind::Desktop:
+            return startDesktop(options);
+    }
     return false;
 }
 
-void stopHost() {}
+void stopHost() {
+    if (gDesktopRunning) {
+        callVoid(kDesktopHostClass, "stop", "()V");
+        gDesktopRunning = false;
+    }
+    // The JVM stays: HotSpot cannot be created twice in one process.
+    setBackend(nullptr);
+    gFakeServices.reset();
+    gFakeHost.reset();
+}
 
 bool isDesktopHostAvailable() {
-    return false;
+    static const bool available = [] {
+        void* libjvm = openLibJvm();
+        return libjvm && dlsym(libjvm, "JNI_CreateJavaVM");
+    }();
+    return available;
+}
+
+FakeHost* getFakeHost() {
+    return gFakeHost.get();
+}
+FakeHostServices* getFakeHostServices() {
+    return gFakeServices.get();
 }
 
 }  // namespace eng::jni

@@ -2,7 +2,11 @@
 
 #include <string>
 
+class FakeHostServices;
+
 namespace eng::jni {
+
+class FakeHost;
 
 enum class HostKind { None, Fake, Desktop };
 
@@ -20,5 +24,14 @@ bool startHost(const HostOptions& options);
 void stopHost();
 // True when a JDK runtime (libjvm) can be loaded on this machine: the window default is Desktop then.
 bool isDesktopHostAvailable();
+
+// The running fake host and its simulated services (null unless the fake host runs).
+FakeHost* getFakeHost();
+FakeHostServices* getFakeHostServices();
+
+// Where libjvm is looked for: $JAVA_HOME/lib/server, then the system JDK 17.
+std::string findLibJvm();
+// The file of the loaded game library (the desktop host loads it again from Java).
+std::string gameLibraryPath();
 
 }  // namespace eng::jni

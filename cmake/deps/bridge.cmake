@@ -1,0 +1,16 @@
+# The JDK: jni.h for the library, the JVM for the JNI tests, javac and jar for the Java host.
+# The library never links libjvm: it finds the JVM at run time, so the game starts without a JDK.
+if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64)
+  set(JAVA_HOME /usr/lib/jvm/java-17-openjdk-amd64)
+endif()
+find_package(Java 17 COMPONENTS Development)
+find_package(JNI)
+if(Java_FOUND)
+  include(UseJava)
+endif()
+if(JNI_FOUND)
+  set(GAME_HAVE_JVM ON)
+else()
+  set(GAME_HAVE_JVM OFF)
+  message(STATUS "No JDK found: the Java host and the JVM tests are left out")
+endif()
