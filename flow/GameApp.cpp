@@ -5,6 +5,7 @@
 #include "engine/base/Clock.h"
 #include "flow/GameConfig.h"
 #include "flow/SceneManager.h"
+#include "platform/CPlatformDelegate.h"
 
 GameApp::GameApp() {
     std::srand(static_cast<unsigned>(eng::Clock::get().nowWholeSeconds()));
@@ -15,6 +16,8 @@ bool GameApp::applicationDidFinishLaunching() {
     GameConfig::setDesignDeviceSize({720, 1280});
     GameConfig::getInstance();
     GameConfig::adpativeScreen();
+    // The banner is wanted from the very start; loading and showing it is the ad bridge's business.
+    CPlatformDelegate::getInstance()->setBannerVisible(true);
     SceneManager::getInstance()->replaceScene("SplashLayer");
     return true;
 }

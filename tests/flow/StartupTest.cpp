@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/base/Director.h"
+#include "engine/jni/FakeHost.h"
+#include "engine/jni/Host.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "flow/GameApp.h"
@@ -123,12 +125,18 @@ TEST_F(Launch, FixesTheDesignResolutionAndOpensTheSplashScene) {
     ASSERT_TRUE(SceneManager::getInstance()->setLayerFactory("SplashLayer", &TestScreen::make));
     Director& director = Director::getInstance();
     director.getView().setFrameSize({1080, 2340});
+    eng::jni::HostOptions fake;
+    fake.kind = eng::jni::HostKind::Fake;
+    ASSERT_TRUE(eng::jni::startHost(fake));
     {
         GameApp app;
         EXPECT_EQ(eng::Application::getInstance(), &app);
         ASSERT_TRUE(app.applicationDidFinishLaunching());
         EXPECT_EQ(GameConfig::getDesignDeviceSize(), Size(720, 1280));
         EXPECT_EQ(director.getWinSize(), Size(720, 1560));
+        // The banner is asked for at once.
+        auto shows = eng::jni::getFakeHost()->callsOf("com/brel/gamesdk/AdSdk/AdSdk", "showBannerAd");
+        ASSERT_EQ(shows.size(), 1u);
         director.mainLoop(1.0f / 60);
         ASSERT_NE(director.getRunningScene(), nullptr);
         EXPECT_NE(director.getRunningScene()->getChildByName("SplashLayer"), nullptr);
@@ -141,6 +149,7 @@ TEST_F(Launch, FixesTheDesignResolutionAndOpensTheSplashScene) {
         director.mainLoop(1.0f / 60);
         EXPECT_EQ(director.getTotalFrames(), frames + 1);
     }
+    eng::jni::stopHost();
     SceneManager::getInstance()->setLayerFactory("SplashLayer", nullptr);
 }
 
