@@ -1,8 +1,7 @@
 #include "apps/AppFactory.h"
 
-#include "apps/DemoApp.h"
+#include "flow/GameApp.h"
 
-// The one line to change when the game's application is ready: return std::make_unique<GameApp>().
 std::unique_ptr<eng::Application> createApplication() {
-    return std::make_unique<DemoApp>();
+    return std::make_unique<GameApp>();
 }

@@ -4,5 +4,5 @@
 
 #include "engine/desktop/Application.h"
 
-// The application the `game` executable runs.
+// The application the `game` executable runs (the one line to change to run another).
 std::unique_ptr<eng::Application> createApplication();

@@ -2,8 +2,8 @@
 
 #include "engine/desktop/Application.h"
 
-// Stand-in application of the `game` executable until the game's own application exists: a
-// scene of jewel-like sprites that follow and answer touches, and the back key to quit.
+// The application of `platform_demo`: jewel-like sprites, a marker that follows the touch,
+// and the back key to quit. Shows the platform working without any game code.
 class DemoApp : public eng::Application {
 public:
     bool applicationDidFinishLaunching() override;

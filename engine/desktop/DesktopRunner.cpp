@@ -400,8 +400,7 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     else if (options.headless)
         UserDefault::setStorePath("");
     applySettingPresets(UserDefault::getInstance(), options.presets);
-    if (options.seed)
-        random::seedAll(*options.seed);
+    // The game clock first: the application may read it as soon as it exists.
     if (options.headless) {
         double epoch = options.clock ? *options.clock : SystemClock().nowSeconds();
         Clock::set(std::make_unique<ManualClock>(epoch));
@@ -412,6 +411,16 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     Device::setCountryCode(options.country);
     if (options.headless)
         AudioEngine::useSilentBackend();
+
+    // The application object comes to life before the seeds are applied: it may seed rand()
+    // from the clock itself, and --seed must win.
+    std::unique_ptr<Application> app = factory ? factory() : nullptr;
+    if (!app) {
+        log("game: no application to run");
+        return 1;
+    }
+    if (options.seed)
+        random::seedAll(*options.seed);
 
     jni::HostOptions host;
     host.kind = options.host ? *options.host
@@ -439,13 +448,6 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     int code = 0;
     long frames = 0;
     {
-        std::unique_ptr<Application> app = factory ? factory() : nullptr;
-        if (!app) {
-            log("game: no application to run");
-            context.close();
-            jni::stopHost();
-            return 1;
-        }
         Runner runner(options, *app);
         s_renderer = &runner.renderer();
         if (!app->applicationDidFinishLaunching()) {
@@ -464,12 +466,15 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
         InputQueue::getInstance().clear();
         AutoreleasePool::getInstance().clear();
         s_renderer = nullptr;
+        app.reset();
     }
     log("game: ended after %ld frames", frames);
     jni::stopHost();
     AudioEngine::end();
     context.close();
     UserDefault::destroyInstance();
+    if (options.headless)
+        Clock::set(std::make_unique<SystemClock>());
     return code;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +11,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
+#include "engine/base/Random.h"
 #include "engine/base/UserDefault.h"
 #include "engine/desktop/DesktopRunner.h"
 #include "engine/desktop/Script.h"
@@ -29,9 +32,13 @@ struct Heard {
 // Records every touch and key with the frame it arrived in, and the clock at each frame.
 class RecordingApp : public eng::Application {
 public:
+    // Seeds rand() from the clock the way the game's application does.
     explicit RecordingApp(std::vector<Heard>& heard, std::vector<double>& clock)
-        : _heard(heard), _clock(clock) {}
+        : _heard(heard), _clock(clock) {
+        std::srand(unsigned(std::time(nullptr)) ^ 0x5a5a);
+    }
     bool applicationDidFinishLaunching() override {
+        randoms = {std::rand(), eng::random::uniformInt(0, 1 << 30)};
         auto* scene = eng::Scene::create();
         auto* touch = eng::EventListenerTouchOneByOne::create();
         auto note = [this](const char* what) {
@@ -57,6 +64,8 @@ public:
         eng::Director::getInstance().runWithScene(scene);
         return true;
     }
+
+    static inline std::vector<int> randoms;
 
 private:
     std::vector<Heard>& _heard;
@@ -184,6 +193,16 @@ TEST_F(RunnerTest, SettingsFileKeepsPresetsBetweenRuns) {
     std::string out;
     ASSERT_EQ(run({"--headless", "--frames", "1", "--settings", store, "--dump-settings"}, &out), 0);
     EXPECT_EQ(out, "{\"bestScoreNum\":420}\n");
+}
+
+TEST_F(RunnerTest, SeedFlagWinsOverTheApplicationsOwnSeeding) {
+    ASSERT_EQ(run({"--headless", "--frames", "1", "--seed", "7"}), 0);
+    std::vector<int> first = RecordingApp::randoms;
+    eng::random::seedAll(99);
+    ASSERT_EQ(run({"--headless", "--frames", "1", "--seed", "7"}), 0);
+    EXPECT_EQ(RecordingApp::randoms, first);
+    eng::random::seedAll(7);
+    EXPECT_EQ(first, (std::vector<int>{std::rand(), eng::random::uniformInt(0, 1 << 30)}));
 }
 
 // The real executable: what --set writes, --dump-settings prints with its JSON type, alone on stdout.
