@@ -326,35 +326,42 @@ Surface hand() {
     Surface s(W, H);
     {
         Pen cr(s);
-        // A pointing hand: the fingertip at about (80, 6) touches the block above.
+        // A pointing hand, index finger up; its tip at about (75, 4) touches the block above.
         Rgb skin = hex(0xFFE2C6);
-        cairo_move_to(cr, 70, 16);
-        cairo_curve_to(cr, 70, 2, 90, 2, 90, 16);
-        cairo_line_to(cr, 90, 62);
-        cairo_curve_to(cr, 96, 56, 108, 58, 108, 70);
-        cairo_line_to(cr, 108, 96);
-        cairo_curve_to(cr, 108, 114, 96, 122, 80, 122);
-        cairo_line_to(cr, 58, 122);
-        cairo_curve_to(cr, 44, 122, 36, 112, 30, 100);
-        cairo_line_to(cr, 14, 72);
-        cairo_curve_to(cr, 8, 62, 20, 54, 28, 62);
-        cairo_line_to(cr, 46, 80);
-        cairo_line_to(cr, 46, 56);
-        cairo_curve_to(cr, 46, 46, 60, 46, 62, 56);
-        cairo_line_to(cr, 70, 56);
+        cairo_move_to(cr, 64, 64);
+        cairo_line_to(cr, 64, 16);
+        cairo_curve_to(cr, 64, 1, 86, 1, 86, 16);
+        cairo_line_to(cr, 86, 58);
+        cairo_curve_to(cr, 86, 49, 100, 49, 100, 60);
+        cairo_curve_to(cr, 100, 53, 113, 55, 113, 66);
+        cairo_line_to(cr, 113, 96);
+        cairo_curve_to(cr, 113, 114, 100, 123, 82, 123);
+        cairo_line_to(cr, 66, 123);
+        cairo_curve_to(cr, 52, 123, 44, 116, 40, 106);
+        cairo_line_to(cr, 26, 82);
+        cairo_curve_to(cr, 19, 71, 32, 62, 40, 71);
+        cairo_line_to(cr, 52, 86);
+        cairo_line_to(cr, 54, 70);
+        cairo_curve_to(cr, 55, 65, 60, 63, 64, 64);
         cairo_close_path(cr);
         fillVertical(cr, 0, H, lighten(skin, 0.3), darken(skin, 0.12));
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_width(cr, 4);
         setColor(cr, hex(0x5A3020));
         cairo_stroke(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_width(cr, 2.5);
-        for (double x : {62.0, 76.0, 90.0}) {
-            cairo_move_to(cr, x, 62);
-            cairo_line_to(cr, x, 76);
-        }
+        cairo_move_to(cr, 86, 60);
+        cairo_line_to(cr, 86, 74);
+        cairo_move_to(cr, 100, 62);
+        cairo_line_to(cr, 100, 74);
+        cairo_move_to(cr, 68, 10);
         setColor(cr, hex(0x5A3020), 0.7);
         cairo_stroke(cr);
+        // Nail.
+        roundedRect(cr, 69, 7, 12, 10, 4);
+        setColor(cr, Rgb{1, 1, 1}, 0.7);
+        cairo_fill(cr);
     }
     return withShadow(s, 0, 0, 0);
 }

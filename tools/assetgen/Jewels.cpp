@@ -216,7 +216,7 @@ Surface block(int width, int colour, Kind kind) {
     } else {
         for (int i = 0; i < width; ++i) {
             double cx = i * kPlace + kPlace / 2.0, cy = H / 2.0 - 1.5;
-            facetedGem(cr, kind == Kind::Rainbow ? 7 : colour, cx, cy, 21, kind == Kind::Rainbow ? hex(0xF2EEFF) : base,
+            facetedGem(cr, kind == Kind::Rainbow ? 7 : colour, cx, cy, 24, kind == Kind::Rainbow ? hex(0xF2EEFF) : base,
                        kind == Kind::Rainbow);
         }
     }

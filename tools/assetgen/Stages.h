@@ -28,5 +28,6 @@ void generateParticles(AssetTree& tree);
 void generateSounds(AssetTree& tree, const std::string& workDir, const std::string& lame);
 void copyData(AssetTree& tree, const std::string& sourceAssets);
 void writeContactSheet(const AssetTree& tree, const std::string& path);
+void writeScenePreview(const AssetTree& tree, const std::string& path);
 
 }  // namespace assetgen

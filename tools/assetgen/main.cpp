@@ -58,7 +58,10 @@ int main(int argc, char** argv) {
         assetgen::generateParticles(tree);
         assetgen::generateSounds(tree, out + ".work", lame);
         tree.writeAtlases(2048);
-        if (!sheet.empty()) assetgen::writeContactSheet(tree, sheet);
+        if (!sheet.empty()) {
+            assetgen::writeContactSheet(tree, sheet);
+            assetgen::writeScenePreview(tree, fs::path(sheet).replace_filename("asset_scene_preview.png").string());
+        }
         fs::remove_all(out);
         fs::rename(tmp, out);
         fs::remove_all(out + ".work");

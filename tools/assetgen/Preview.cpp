@@ -1,0 +1,82 @@
+// A mock-up of the game scene at the design size, drawn from the generated pictures, so a
+// reviewer sees the pieces together as a player would.
+#include <stb_image.h>
+
+#include <stdexcept>
+
+#include "tools/assetgen/Draw.h"
+#include "tools/assetgen/Stages.h"
+
+namespace assetgen {
+
+namespace {
+
+const Surface& frame(const AssetTree& tree, const std::string& name) {
+    for (const auto& [atlas, frames] : tree.atlases())
+        for (const FrameArt& f : frames)
+            if (f.name == name) return f.image;
+    throw std::runtime_error("preview: no frame " + name);
+}
+
+Surface file(const AssetTree& tree, const std::string& name) {
+    std::string path = tree.root() + "/" + name;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!px) throw std::runtime_error("preview: cannot read " + path);
+    Surface s(w, h);
+    cairo_surface_flush(s.get());
+    unsigned char* d = cairo_image_surface_get_data(s.get());
+    int stride = cairo_image_surface_get_stride(s.get());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = px + (size_t(y) * w + x) * 4;
+            unsigned char* q = d + y * stride + x * 4;
+            unsigned a = p[3];
+            q[0] = (unsigned char)(p[2] * a / 255);
+            q[1] = (unsigned char)(p[1] * a / 255);
+            q[2] = (unsigned char)(p[0] * a / 255);
+            q[3] = (unsigned char)a;
+        }
+    cairo_surface_mark_dirty(s.get());
+    stbi_image_free(px);
+    return s;
+}
+
+// Paints with the centre at (x, y), y measured up from the bottom of the 1280-high screen.
+void centred(cairo_t* cr, const Surface& s, double x, double y) {
+    paintAt(cr, s, x - s.width() / 2.0, 1280 - y - s.height() / 2.0);
+}
+
+}  // namespace
+
+void writeScenePreview(const AssetTree& tree, const std::string& path) {
+    Surface scene(720, 1280);
+    Pen cr(scene);
+    paintAt(cr, file(tree, "img/bg_game.jpg"), 0, 0);
+    centred(cr, file(tree, "img/board/board.png"), 360, 636);
+    // Some rows of blocks: (row, column, width, colour; 7 = rainbow).
+    const int blocks[][4] = {{0, 0, 2, 1}, {0, 2, 1, 3}, {0, 4, 3, 5}, {1, 0, 3, 4}, {1, 3, 1, 7}, {1, 5, 2, 6},
+                             {2, 1, 4, 2}, {2, 6, 2, 3}, {3, 0, 1, 5}, {3, 2, 2, 1}, {3, 5, 3, 4}, {4, 3, 2, 6}};
+    for (const auto& b : blocks) {
+        std::string name = b[3] == 7 ? "cells/v1/jewel_rainbow_" + std::to_string(b[2]) + ".png"
+                                     : "cells/v1/jewel_" + std::to_string(b[2]) + "_" + std::to_string(b[3]) + ".png";
+        paintAt(cr, frame(tree, name), 48 + b[1] * 78, 1280 - (255 + b[0] * 78 + 78));
+    }
+    paintAt(cr, frame(tree, "cells/v1/jewel_disable_2.png"), 48 + 0 * 78, 1280 - (255 + 4 * 78 + 78));
+    const Surface& arrow = frame(tree, "cells/v1/tips_arrow_6.png");
+    centred(cr, arrow, 48 + 4 * 78 + 39, 255 + 4 * 78 + 39);
+    centred(cr, frame(tree, "game/report_bg.png"), 360, 190);
+    centred(cr, file(tree, "img/board/top_bg.png"), 360, 1090 + 65 - 8);
+    centred(cr, frame(tree, "game/best_bg.png"), 28 + 150, 1090 + 59);
+    centred(cr, frame(tree, "game/cup.png"), 28 + 150 - 125 + 25, 1090 + 64);
+    centred(cr, frame(tree, "game/score_bg.png"), 28 + 425, 1090 + 59);
+    centred(cr, frame(tree, "game/pause.png"), 28 + 604, 1090 + 61);
+    centred(cr, frame(tree, "game/effect/great.png"), 360, 700);
+    const Surface& top = file(tree, "img/plant_top.png");
+    paintAt(cr, top, 0, 0);
+    const Surface& bottom = file(tree, "img/plant_bottom.png");
+    paintAt(cr, bottom, 0, 1280 - bottom.height());
+    scene.writePng(path);
+}
+
+}  // namespace assetgen
