@@ -1,11 +1,20 @@
 #include "board/BoardLinks.h"
 
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/base/UserDefault.h"
+#include "engine/nodes/Armature.h"
+#include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "flow/GameData.h"
+#include "platform/AdManager.h"
+#include "platform/CPlatformDelegate.h"
+#include "platform/GDPRSdk.h"
+#include "ui/Audio.h"
 
 namespace board::links {
 namespace {
@@ -35,17 +44,24 @@ eng::Node* makeFileSprite(const std::string& file) {
         return nullptr;
     return eng::Sprite::create(file);
 }
-// 9-slice sprites, clipping and skeletal animations join here as the engine provides them;
-// until then those pictures are missing and the board plays without them.
-eng::Node* makeScale9Sprite(const std::string&, const eng::Size&) {
-    return nullptr;
+eng::Node* makeScale9Sprite(const std::string& name, const eng::Size& size) {
+    if (!g_pictures)
+        return nullptr;
+    eng::Scale9Sprite* sprite = nullptr;
+    if (eng::SpriteFrameCache::getInstance().hasSpriteFrame(name))
+        sprite = eng::Scale9Sprite::createWithSpriteFrameName(name);
+    else if (eng::FileUtils::getInstance().isFileExist(name))
+        sprite = eng::Scale9Sprite::create(name);
+    if (sprite)
+        sprite->setPreferredSize(size);
+    return sprite;
 }
 void setScale9Size(eng::Node* sprite, const eng::Size& size) {
     if (sprite)
         sprite->setContentSize(size);
 }
 eng::Node* makeClippingPanel(const eng::Size& size) {
-    eng::Node* panel = eng::Node::create();
+    eng::Node* panel = eng::ClippingRectangleNode::create();
     panel->setContentSize(size);
     return panel;
 }
@@ -61,41 +77,82 @@ void setFlippedX(eng::Node* sprite, bool flipped) {
     if (auto* s = dynamic_cast<eng::Sprite*>(sprite))
         s->setFlippedX(flipped);
 }
-eng::Node* makeBlastAnimation(const std::string&, std::function<void(eng::Node*)>) {
-    return nullptr;
+eng::Node* makeBlastAnimation(const std::string& name, std::function<void(eng::Node*)> onEnd) {
+    if (!g_pictures)
+        return nullptr;
+    eng::Armature* armature = eng::Armature::create(name);
+    if (!armature)
+        return nullptr;
+    armature->setFrameEventCallback([onEnd](eng::Armature* self, const std::string& event, int) {
+        if (event == "end" && onEnd)
+            onEnd(self);
+    });
+    armature->play("Animation1");
+    return armature;
 }
-bool addLightSweep(eng::Node*) {
-    return false;
+bool addLightSweep(eng::Node* picture) {
+    auto* sprite = dynamic_cast<eng::Sprite*>(picture);
+    if (!g_pictures || !sprite || !sprite->getSpriteFrame())
+        return false;
+    eng::Node* flash = makeFileSprite("flash.png");
+    if (!flash)
+        flash = makeFrameSprite("flash.png");
+    if (!flash)
+        return false;
+    const eng::Size size = picture->getContentSize();
+    eng::Sprite* stencil = eng::Sprite::createWithSpriteFrame(sprite->getSpriteFrame());
+    stencil->setPosition(size.width / 2, size.height / 2);
+    eng::ClippingNode* clip = eng::ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0.05f);
+    clip->setContentSize(size);
+    const float flashWidth = flash->getContentSize().width;
+    const float flashHeight = flash->getContentSize().height;
+    flash->setPosition(0, size.height / 2);
+    if (flashHeight > 0)
+        flash->setScale(size.height / flashHeight);
+    flash->setOpacity(0);
+    flash->runAction(eng::Sequence::create(
+        eng::DelayTime::create(0.01f), eng::MoveTo::create(0.01f, eng::Vec2(0, size.height / 2)),
+        eng::FadeIn::create(0.02f),
+        eng::MoveTo::create(0.2f, eng::Vec2(size.width + flashWidth, size.height / 2)),
+        eng::FadeOut::create(0.02f), eng::DelayTime::create(0.1f)));
+    clip->addChild(flash);
+    clip->runAction(eng::Sequence::create(eng::DelayTime::create(0.46f), eng::RemoveSelf::create()));
+    picture->addChild(clip);
+    return true;
 }
 
 void playEffect(const std::string& file) {
     record("sound", file);
+    Audio::getInstance()->playEffect(file);
 }
 void playComboEffect(int n) {
     record("sound", "audio/blockExplode" + std::to_string(n) + ".mp3");
+    Audio::getInstance()->playComboEffect(n);
 }
 void stopBackMusic() {
     record("music", "stop");
+    Audio::getInstance()->stopBackMusic();
 }
 void sendEvent(const std::string& name) {
     record("event", name);
+    CPlatformDelegate::getInstance()->doEventByName(name);
 }
 bool isNetworkConnected() {
-    return false;
+    return CPlatformDelegate::getInstance()->isNetworkConnected();
 }
 void doAlert(const std::string& text) {
     record("alert", text);
+    CPlatformDelegate::getInstance()->doAlert(text);
 }
 int getAdLevels() {
-    return 0;
+    return GDPRSdk::getInstance()->getAdLevels();
 }
 void startGDPR(std::function<void(bool)> callback) {
-    record("event", "startGDPR");
-    if (callback)
-        callback(true);
+    GDPRSdk::getInstance()->startGDPR(std::move(callback));
 }
 void initAds() {
-    record("event", "initAds");
+    AdManager::getInstance()->initAds();
 }
 
 void setRecorder(std::function<void(const std::string&, const std::string&)> recorder) {
@@ -106,68 +163,60 @@ void setRecorder(std::function<void(const std::string&, const std::string&)> rec
 
 namespace board::player {
 namespace {
-// Per-process values of the player data store.
-int g_curScore = 0;
-bool g_hasLoadVedioAds = false;
-
-eng::UserDefault& store() {
-    return eng::UserDefault::getInstance();
-}
-void setIntIfChanged(const char* key, int value, int fallback) {
-    if (store().getIntegerForKey(key, fallback) != value)
-        store().setIntegerForKey(key, value);
+GameData& game() {
+    return *GameData::getInstance();
 }
 }  // namespace
 
 int getCellVersion() {
-    return 1;
+    return game().getCellVersion();
 }
 int getCurScoreNum() {
-    return g_curScore;
+    return game().getCurScoreNum();
 }
 void setCurScoreNum(int score) {
-    g_curScore = score;
+    game().setCurScoreNum(score);
 }
 int getBestScoreNum() {
-    return store().getIntegerForKey("bestScoreNum", 0);
+    return game().getBestScoreNum();
 }
 void setBestScoreNum(int score) {
-    store().setIntegerForKey("bestScoreNum", score);
+    game().setBestScoreNum(score);
 }
 int getCurGameUsedTime() {
-    return store().getIntegerForKey("cur_game_used_time", 0);
+    return game().getCurGameUsedTime();
 }
 void setCurGameUsedTime(int seconds) {
-    setIntIfChanged("cur_game_used_time", seconds, 0);
+    game().setCurGameUsedTime(seconds);
 }
 bool getIsTipsBtnOn() {
-    return store().getBoolForKey("game_tips_on", true);
+    return game().getIsTipsBtnOn();
 }
 int getFixedStep() {
-    return store().getIntegerForKey("fixedStep", 0);
+    return game().getFixedStep();
 }
 void setFixedStep(int step) {
-    setIntIfChanged("fixedStep", step, 0);
+    game().setFixedStep(step);
 }
 int getReviveBeforeScore() {
-    return store().getIntegerForKey("revive_before_score", 0);
+    return game().getReviveBeforeScore();
 }
 int getReviveLaterAddScore() {
-    return store().getIntegerForKey("revive_later_add_score", 0);
+    return game().getReviveLaterAddScore();
 }
 void setReviveBeforeScore(int score) {
-    setIntIfChanged("revive_before_score", score, 0);
+    game().setReviveBeforeScore(score);
 }
 void setReviveLaterAddScore(int score) {
-    setIntIfChanged("revive_later_add_score", score, 0);
+    game().setReviveLaterAddScore(score);
 }
 void setHasLoadVedioAds(bool loaded) {
-    g_hasLoadVedioAds = loaded;
+    game().setHasLoadVedioAds(loaded);
 }
 void setUseReviveTimes(int times) {
-    store().setIntegerForKey("use_revive_times", times);
+    game().setUseReviveTimes(times);
 }
 bool getIsGDPRShowed() {
-    return false;
+    return game().getIsGDPRShowed();
 }
 }  // namespace board::player

@@ -9,6 +9,7 @@
 #include "board/CellTypeMgr.h"
 #include "board/GameBoard.h"
 #include "board/GameLayerData.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -17,6 +18,8 @@
 #include "engine/base/UserDefault.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
+#include "flow/GameData.h"
+#include "ui/Audio.h"
 
 // A running scene, exact 1/60 s frames, an in-memory settings store, a clock that moves with
 // the frames, fixed seeds, and a record of every sound, event, log line and notification.
@@ -28,6 +31,9 @@ protected:
     void SetUp() override {
         eng::UserDefault::setStorePath("");
         eng::UserDefault::destroyInstance();
+        GameData::destroyInstance();
+        Audio::purgeInstance();
+        eng::AudioEngine::useSilentBackend();
         eng::Clock::set(std::make_unique<eng::ManualClock>(kEpoch));
         eng::random::seedAll(1234);
         director().reset();
@@ -68,6 +74,8 @@ protected:
         director().reset();
         GameLayerData::purgeInstance();
         eng::Clock::set(std::make_unique<eng::SystemClock>());
+        GameData::destroyInstance();
+        Audio::purgeInstance();
         eng::UserDefault::destroyInstance();
     }
 
@@ -81,6 +89,16 @@ protected:
     }
     static eng::UserDefault& store() { return eng::UserDefault::getInstance(); }
     static GameLayerData* data() { return GameLayerData::getInstance(); }
+    static GameData* player() { return GameData::getInstance(); }
+    // What reached the sound player.
+    static std::vector<std::string> played() {
+        std::vector<std::string> files;
+        if (auto* recorder = eng::AudioEngine::getInstance().getRecorder())
+            for (const std::string& call : recorder->describedCalls())
+                if (call.rfind("playEffect ", 0) == 0)
+                    files.push_back(call.substr(11, call.find(' ', 11) - 11));
+        return files;
+    }
 
     static CellParam block(int width, int colour, int row, int head, int specific = SPECIFIC_NORMAL) {
         return CellParam{width, colour, specific, width, row, head, head + width, row};

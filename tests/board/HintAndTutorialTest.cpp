@@ -81,7 +81,7 @@ TEST_F(Hints, AppearAfterFiveIdleSecondsAndGoAtTheNextTouch) {
 }
 
 TEST_F(Hints, SwitchedOffNoTimer) {
-    store().setBoolForKey("game_tips_on", false);
+    player()->setIsTipsBtnOn(false);
     GameBoard* board =
         boardWith({block(3, 1, 0, 0), block(4, 2, 0, 4), block(1, 3, 1, 5), block(1, 6, 1, 0)});
     step();

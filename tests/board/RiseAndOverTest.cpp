@@ -224,13 +224,14 @@ TEST_F(Rise, NewGameRaisesTwoRowsAfterThreeTenthsAndReportsThePlayingTime) {
         data()->setIsToturialGuided(true);
         store().setStringForKey("gameInfo", "0;1&1&0&0&1&0;;0");  // score 0: not restored
         data()->loadGameInfo();
-        store().setIntegerForKey("cur_game_used_time", c.seconds);
+        player()->setCurGameUsedTime(c.seconds);
         GameBoard* board = GameBoard::create(eng::Size(624, 780), "img/board/board.png");
         director().getRunningScene()->addChild(board);
         data()->setGameBoard(board);
         EXPECT_EQ(events, c.events) << c.seconds;
         EXPECT_EQ(store().getIntegerForKey("cur_game_used_time"), 0);
         EXPECT_EQ(sounds, std::vector<std::string>{"audio/newGame.mp3"});
+        EXPECT_EQ(played().back(), "audio/newGame.mp3");
         EXPECT_TRUE(board->cellList().empty());
         EXPECT_FALSE(board->getInputEnabled());
         step(18);

@@ -76,7 +76,7 @@ TEST_F(SavedGame, RecordsOutsideTheGridMakeTheSaveUnusable) {
     for (const char* text : damaged) {
         GameLayerData::purgeInstance();
         logs.clear();
-        store().setIntegerForKey("bestScoreNum", 900);
+        player()->setBestScoreNum(900);
         store().setStringForKey("gameInfo", text);
         data()->loadGameInfo();
         EXPECT_FALSE(data()->hasGameSaveStatus()) << text;
@@ -94,8 +94,8 @@ TEST_F(SavedGame, RecordsOutsideTheGridMakeTheSaveUnusable) {
 
 TEST_F(SavedGame, CleanForgetsTheBoardAndTheReviveCounters) {
     store().setStringForKey("gameInfo", "40;1&1&0&0&1&0;;1");
-    store().setIntegerForKey("revive_before_score", 33);
-    store().setIntegerForKey("use_revive_times", 2);
+    player()->setReviveBeforeScore(33);
+    player()->setUseReviveTimes(2);
     data()->loadGameInfo();
     EXPECT_TRUE(data()->getIsGameOver());
     data()->cleanGameInfo();

@@ -40,7 +40,8 @@ TEST_F(Turn, FromReleaseToTheSavedText) {
     EXPECT_EQ(board->getRowsClearedThisTurn(), 0);
     EXPECT_EQ(board::player::getFixedStep(), 1);
     EXPECT_EQ(store().getStringForKey("gameInfo"), "18;2&4&1&0&2&0,3&6&0&1&4&0;2&5&-1&6&8&0;0");
-    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "audio/blockExplode1.mp3"), sounds.end());
+    // Through the sound gate to the player.
+    EXPECT_EQ(played(), (std::vector<std::string>{"audio/blockplace.mp3", "audio/blockExplode1.mp3"}));
     // The cleared blocks are gone from the layer; the ghost too.
     EXPECT_EQ(board->getCellLayer()->getChildrenCount(), 2u);
 }
@@ -216,4 +217,15 @@ TEST_F(Turn, SweptRainbowSweepsItsOwnNeighbours) {
     step(200);
     // The last block is a swept neighbour: the settle call after 1.18 s.
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "audio/rainbowBlast.mp3"), 6);
+}
+
+TEST_F(Turn, SoundSwitchedOffSilencesTheBoard) {
+    Audio::getInstance()->setSoundCanPlay(false);
+    GameBoard* board = boardWith({block(3, 1, 0, 0), block(4, 2, 0, 4), block(1, 3, 1, 5)});
+    step();
+    drag(board, 1, 5, -2 * 78);
+    step(120);
+    EXPECT_EQ(scores.size(), 1u);
+    EXPECT_FALSE(sounds.empty());   // the board asked
+    EXPECT_TRUE(played().empty());  // and the gate kept quiet
 }
