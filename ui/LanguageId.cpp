@@ -1,6 +1,7 @@
 #include "ui/LanguageId.h"
 
 #include <array>
+#include <cctype>
 #include <cstring>
 
 namespace language {
@@ -60,6 +61,14 @@ bool startsWith(const std::string& text, const char* prefix) {
     return text.size() >= 2 && std::strncmp(text.c_str(), prefix, 2) == 0;
 }
 
+// Hosts and locales spell countries in either case ("tw", "TW").
+std::string lowerCase(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
 }  // namespace
 
 const char* fileStem(LanguageId id) {
@@ -88,8 +97,9 @@ LanguageId fromDeviceCodes(const std::string& languageCode, const std::string& c
         }
     }
     if (id == chinese) {
-        for (const char* country : {"hk", "mo", "sg", "tw"}) {
-            if (startsWith(countryCode, country)) {
+        const std::string country = lowerCase(countryCode);
+        for (const char* traditional : {"hk", "mo", "sg", "tw"}) {
+            if (startsWith(country, traditional)) {
                 return chineseTradition;
             }
         }

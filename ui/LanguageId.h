@@ -39,9 +39,9 @@ inline constexpr LanguageId farsi = 24;
 const char* fileStem(LanguageId id);
 // The id a support-list "type" names; english for a name the list may not use.
 LanguageId fromTypeName(const char* typeName);
-// The id for the device's language and country codes (first two characters of each compared,
-// case-sensitively): "zh" with "hk", "mo", "sg" or "tw" is traditional Chinese; an unlisted
-// language is English.
+// The id for the device's language and country codes (the first two characters of each; the
+// language case-sensitively, the country in either case): "zh" with "hk", "mo", "sg" or "tw" is
+// traditional Chinese; an unlisted language is English.
 LanguageId fromDeviceCodes(const std::string& languageCode, const std::string& countryCode);
 // The display-name field of MultiLanguageName for the id ("nameEN" when it has none of its own).
 const char* displayNameField(LanguageId id);

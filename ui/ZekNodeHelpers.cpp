@@ -7,6 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/nodes/Layer.h"
+#include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/nodes/Scene.h"
 #include "ui/LanguageId.h"
 #include "ui/MultiLanguageManager.h"
@@ -108,6 +109,20 @@ void zek_DoFlash(int step, std::function<void()> done) {
             }
         },
         kFlashKey);
+}
+
+eng::ParticleSystemQuad* add_particle(const std::string& file, eng::Node* parent, const eng::Vec2& position,
+                                      float scale) {
+    if (!parent) {
+        return nullptr;
+    }
+    eng::ParticleSystemQuad* particles = eng::ParticleSystemQuad::create(file);
+    if (particles) {
+        particles->setPosition(position);
+        particles->setScale(scale);
+        parent->addChild(particles, 10000);
+    }
+    return particles;
 }
 
 bool isVisibleInScene(const eng::Node* node) {

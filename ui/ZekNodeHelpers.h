@@ -8,7 +8,8 @@
 
 namespace eng {
 class Node;
-}
+class ParticleSystemQuad;
+}  // namespace eng
 
 // Small chores on nodes: centring, filling the window, a white flash, visibility.
 
@@ -29,6 +30,10 @@ std::tm zek_GetTimeInfo();
 // A white full-screen flash on the running scene: its opacity falls by `step` every frame and,
 // once below 2 x step, `done` runs and the flash goes away. A new flash restarts a running one.
 void zek_DoFlash(int step, std::function<void()> done);
+// A particle system from `file`, placed and scaled, added to `parent` at z-order 10000; null
+// when there is no parent or the file cannot be read.
+eng::ParticleSystemQuad* add_particle(const std::string& file, eng::Node* parent, const eng::Vec2& position,
+                                      float scale);
 // The node and every ancestor are visible; false for null.
 bool isVisibleInScene(const eng::Node* node);
 // The device speaks simplified or traditional Chinese.

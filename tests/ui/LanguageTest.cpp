@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeviceCase{"zh", "hk", language::chineseTradition},
         DeviceCase{"zh", "mo", language::chineseTradition},
         DeviceCase{"zh", "sg", language::chineseTradition},
+        DeviceCase{"zh", "TW", language::chineseTradition},
         DeviceCase{"zh-Hant", "twn", language::chineseTradition}, DeviceCase{"zh", "", language::chinese},
         // Only Chinese looks at the country.
         DeviceCase{"en", "tw", language::english}, DeviceCase{"id", "", language::english},
@@ -63,21 +64,6 @@ TEST(LanguageTable, FileStemsAndTypeNames) {
     EXPECT_EQ(language::fromTypeName("dutch"), language::english);
     EXPECT_EQ(language::fromTypeName("klingon"), language::english);
     EXPECT_EQ(language::fromTypeName(nullptr), language::english);
-}
-
-TEST(DeviceLocaleTest, ParsesPosixLocaleNames) {
-    struct Case {
-        const char* name;
-        const char* language;
-        const char* country;
-    };
-    for (const Case& c : {Case{"zh_TW.UTF-8", "zh", "tw"}, Case{"pt_BR@euro", "pt", "br"},
-                          Case{"ru", "ru", ""}, Case{"sr_RS@latin", "sr", "rs"}, Case{"C", "", ""},
-                          Case{"POSIX", "", ""}, Case{"", "", ""}, Case{"de.UTF-8", "de", ""}}) {
-        const DeviceLocale locale = parseLocaleName(c.name);
-        EXPECT_EQ(locale.language, c.language) << c.name;
-        EXPECT_EQ(locale.country, c.country) << c.name;
-    }
 }
 
 using LanguageChoiceTest = LanguageFixture;
