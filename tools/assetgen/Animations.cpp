@@ -153,7 +153,9 @@ std::string toJson(const Armature& a) {
     return std::string(buf.GetString(), buf.GetSize()) + "\n";
 }
 
-Rgb shardColour(int colour, int k) { return colour == 7 ? jewelColour(1 + (k * 2) % 6) : jewelColour(colour); }
+Rgb shardColour(int colour, int k) {
+    return colour == 7 ? jewelColour(1 + (k * 2) % 6) : jewelColour(colour);
+}
 
 // A splinter of a cut jewel: a sharp quad with a bright facet and a dark one.
 Surface shard(int colour, int k) {
@@ -166,7 +168,8 @@ Surface shard(int colour, int k) {
                            {{17, 2}, {31, 24}, {17, 31}, {3, 22}}};
     auto& p = pts[k % 3];
     cairo_move_to(cr, p[0][0], p[0][1]);
-    for (int i = 1; i < 4; ++i) cairo_line_to(cr, p[i][0], p[i][1]);
+    for (int i = 1; i < 4; ++i)
+        cairo_line_to(cr, p[i][0], p[i][1]);
     cairo_close_path(cr);
     fillVertical(cr, 0, S, lighten(c, 0.55), darken(c, 0.35));
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -205,7 +208,9 @@ Surface spark(int colour) {
     return s;
 }
 
-std::string cstr(int v) { return std::to_string(v); }
+std::string cstr(int v) {
+    return std::to_string(v);
+}
 
 Armature burst(int variant, int colour) {
     Armature a;
@@ -232,7 +237,8 @@ Armature burst(int variant, int colour) {
         Bone b{"shard" + cstr(i), "jewelblast/shard_" + cstr(colour) + "_" + cstr(i % 3) + ".png", {}};
         b.keys = {key(0, 0, 0, sc * 0.5, r0, 255), key(6, ex * 0.55, ey * 0.55 + 8, sc, r0 + spin * 0.4, 255),
                   key(endFrame, ex, ey - 36, sc * 0.45, r0 + spin, 0)};
-        if (endFrame < 35) b.keys.push_back(key(35, ex, ey - 36, sc * 0.45, r0 + spin, 0));
+        if (endFrame < 35)
+            b.keys.push_back(key(35, ex, ey - 36, sc * 0.45, r0 + spin, 0));
         a.bones.push_back(b);
     }
     return a;
@@ -253,8 +259,12 @@ Armature stars(int variant, int colour) {
         double big = (variant == 3 && i % 2 == 0) ? 1.4 : 1.0;
         int start = int(u(rng) * 12);
         Bone b{"star" + cstr(i), "jewelblast/spark_" + cstr(colour) + ".png", {}};
-        b.keys = {key(0, x, y, 0, 0, 0), key(start, x, y, 0, 0, 0), key(start + 10, x, y + 6, 1.1 * big, 45, 255),
-                  key(start + 24, x, y + 14, 0.2, 120, 0), key(41, x, y + 14, 0.2, 120, 0)};
+        b.keys = {key(0, x, y, 0, 0, 0)};
+        if (start > 0)
+            b.keys.push_back(key(start, x, y, 0, 0, 0));
+        for (const Key& k : {key(start + 10, x, y + 6, 1.1 * big, 45, 255),
+                             key(start + 24, x, y + 14, 0.2, 120, 0), key(41, x, y + 14, 0.2, 120, 0)})
+            b.keys.push_back(k);
         a.bones.push_back(b);
     }
     return a;
@@ -269,18 +279,21 @@ Armature revive() {
     a.loop = true;
     Bone rays{"rays", "revive/rays.png", {key(0, 0, 10, 1, 0, 150), key(119, 0, 10, 1, 60, 150)}};
     Bone board{"board", "revive/board.png", {key(0, 0, 0, 1, 0, 255), key(119, 0, 0, 1, 0, 255)}};
-    Bone top{"rows", "revive/rows_top.png",
-             {key(0, 0, 52, 1, 0, 0), key(10, 0, 52, 1, 0, 255), key(40, 0, 52, 1, 0, 255), key(46, 0, 52, 1.04, 0, 140),
-              key(52, 0, 52, 1, 0, 255), key(58, 0, 52, 1.04, 0, 140), key(64, 0, 52, 1, 0, 255),
-              key(84, 0, 120, 1.1, 0, 0), key(119, 0, 120, 1.1, 0, 0)}};
-    Bone arrow{"arrow", "revive/arrow.png",
+    Bone top{"rows",
+             "revive/rows_top.png",
+             {key(0, 0, 52, 1, 0, 0), key(10, 0, 52, 1, 0, 255), key(40, 0, 52, 1, 0, 255),
+              key(46, 0, 52, 1.04, 0, 140), key(52, 0, 52, 1, 0, 255), key(58, 0, 52, 1.04, 0, 140),
+              key(64, 0, 52, 1, 0, 255), key(84, 0, 120, 1.1, 0, 0), key(119, 0, 120, 1.1, 0, 0)}};
+    Bone arrow{"arrow",
+               "revive/arrow.png",
                {key(0, 0, 40, 0.6, 0, 0), key(60, 0, 40, 0.6, 0, 0), key(70, 0, 70, 1.1, 0, 255),
                 key(88, 0, 120, 1, 0, 0), key(119, 0, 120, 1, 0, 0)}};
     a.bones = {rays, board, top, arrow};
     for (int i = 0; i < 3; ++i) {
         double x = -60 + i * 60, y = 90 + (i % 2) * 24;
         int s = 64 + i * 6;
-        Bone sp{"sparkle" + cstr(i), "revive/sparkle.png",
+        Bone sp{"sparkle" + cstr(i),
+                "revive/sparkle.png",
                 {key(0, x, y, 0, 0, 0), key(s, x, y, 0, 0, 0), key(s + 10, x, y, 1.2, 45, 255),
                  key(s + 24, x, y + 10, 0.1, 90, 0), key(119, x, y + 10, 0.1, 90, 0)}};
         a.bones.push_back(sp);

@@ -26,7 +26,8 @@ std::string AssetTree::pathFor(const std::string& relative) {
 
 void AssetTree::writePng(const std::string& relative, const Surface& image) {
     std::string path = pathFor(relative);
-    if (!image.writePng(path)) throw std::runtime_error("cannot write " + path);
+    if (!image.writePng(path))
+        throw std::runtime_error("cannot write " + path);
 }
 
 void AssetTree::writeJpeg(const std::string& relative, const Surface& image, int quality) {
@@ -54,7 +55,8 @@ void AssetTree::writeText(const std::string& relative, const std::string& text) 
     std::string path = pathFor(relative);
     std::ofstream out(path, std::ios::binary);
     out << text;
-    if (!out) throw std::runtime_error("cannot write " + path);
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
 }
 
 void AssetTree::copyFile(const std::string& relative, const std::string& source) {
@@ -63,13 +65,15 @@ void AssetTree::copyFile(const std::string& relative, const std::string& source)
 }
 
 void AssetTree::addFrame(const std::string& atlas, const std::string& name, const Surface& image) {
-    if (image.empty()) throw std::runtime_error("empty frame " + name);
+    if (image.empty())
+        throw std::runtime_error("empty frame " + name);
     std::lock_guard<std::mutex> lock(_mutex);
     _atlases[atlas].push_back(FrameArt{name, image});
 }
 
 void AssetTree::writeAtlases(int maxSize) {
-    for (auto& [plist, frames] : _atlases) writeAtlas(plist, frames, maxSize);
+    for (auto& [plist, frames] : _atlases)
+        writeAtlas(plist, frames, maxSize);
 }
 
 std::string plistHeader() {
@@ -83,11 +87,20 @@ std::string xmlEscape(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -101,17 +114,20 @@ bool tryPack(std::vector<stbrp_rect>& rects, int w, int h) {
     std::vector<stbrp_node> nodes(size_t(w) + 8);
     stbrp_context ctx;
     stbrp_init_target(&ctx, w, h, nodes.data(), int(nodes.size()));
-    for (auto& r : rects) r.was_packed = 0;
+    for (auto& r : rects)
+        r.was_packed = 0;
     return stbrp_pack_rects(&ctx, rects.data(), int(rects.size())) == 1;
 }
 
 }  // namespace
 
 void AssetTree::writeAtlas(const std::string& plist, std::vector<FrameArt>& frames, int maxSize) {
-    std::sort(frames.begin(), frames.end(), [](const FrameArt& a, const FrameArt& b) { return a.name < b.name; });
+    std::sort(frames.begin(), frames.end(),
+              [](const FrameArt& a, const FrameArt& b) { return a.name < b.name; });
     std::set<std::string> names;
     for (auto& f : frames)
-        if (!names.insert(f.name).second) throw std::runtime_error("duplicate frame " + f.name + " in " + plist);
+        if (!names.insert(f.name).second)
+            throw std::runtime_error("duplicate frame " + f.name + " in " + plist);
 
     std::vector<stbrp_rect> rects(frames.size());
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -123,9 +139,11 @@ void AssetTree::writeAtlas(const std::string& plist, std::vector<FrameArt>& fram
     std::vector<std::pair<int, int>> sizes;
     for (int w = 64; w <= maxSize; w *= 2)
         for (int h = 64; h <= maxSize; h *= 2)
-            if (h <= w * 2 && w <= h * 2) sizes.push_back({w, h});
+            if (h <= w * 2 && w <= h * 2)
+                sizes.push_back({w, h});
     std::sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
-        return a.first * a.second != b.first * b.second ? a.first * a.second < b.first * b.second : a.first > b.first;
+        return a.first * a.second != b.first * b.second ? a.first * a.second < b.first * b.second
+                                                        : a.first > b.first;
     });
     int texW = 0, texH = 0;
     for (auto [w, h] : sizes) {
@@ -135,15 +153,17 @@ void AssetTree::writeAtlas(const std::string& plist, std::vector<FrameArt>& fram
             break;
         }
     }
-    if (texW == 0) throw std::runtime_error("atlas " + plist + " does not fit in " + std::to_string(maxSize));
+    if (texW == 0)
+        throw std::runtime_error("atlas " + plist + " does not fit in " + std::to_string(maxSize));
 
     Surface tex(texW, texH);
     std::ostringstream xml;
     xml << plistHeader() << "<dict>\n    <key>frames</key>\n    <dict>\n";
     std::vector<PackedFrame> placed(frames.size());
-    for (const auto& r : rects) placed[size_t(r.id)] = PackedFrame{frames[size_t(r.id)].name, r.x + kPadding, r.y + kPadding,
-                                                                   frames[size_t(r.id)].image.width(),
-                                                                   frames[size_t(r.id)].image.height()};
+    for (const auto& r : rects)
+        placed[size_t(r.id)] =
+            PackedFrame{frames[size_t(r.id)].name, r.x + kPadding, r.y + kPadding,
+                        frames[size_t(r.id)].image.width(), frames[size_t(r.id)].image.height()};
     {
         Pen cr(tex);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -172,13 +192,14 @@ void AssetTree::writeAtlas(const std::string& plist, std::vector<FrameArt>& fram
     }
     for (const PackedFrame& p : placed) {
         xml << "        <key>" << xmlEscape(p.name) << "</key>\n        <dict>\n"
-            << "            <key>frame</key>\n            <string>{{" << p.x << "," << p.y << "},{" << p.w << ","
-            << p.h << "}}</string>\n"
+            << "            <key>frame</key>\n            <string>{{" << p.x << "," << p.y << "},{" << p.w
+            << "," << p.h << "}}</string>\n"
             << "            <key>offset</key>\n            <string>{0,0}</string>\n"
             << "            <key>rotated</key>\n            <false/>\n"
             << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << p.w << "," << p.h
             << "}}</string>\n"
-            << "            <key>sourceSize</key>\n            <string>{" << p.w << "," << p.h << "}</string>\n"
+            << "            <key>sourceSize</key>\n            <string>{" << p.w << "," << p.h
+            << "}</string>\n"
             << "        </dict>\n";
     }
     std::string stem = fs::path(plist).stem().string();

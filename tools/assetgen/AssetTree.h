@@ -22,7 +22,7 @@ struct PackedFrame {
 // Everything the generator writes, rooted at one output folder. Files are written at once;
 // sprite frames are collected per atlas and packed by writeAtlases().
 class AssetTree {
-  public:
+public:
     explicit AssetTree(std::string root) : _root(std::move(root)) {}
 
     const std::string& root() const { return _root; }
@@ -41,7 +41,7 @@ class AssetTree {
     const std::vector<std::string>& files() const { return _files; }
     const std::map<std::string, std::vector<FrameArt>>& atlases() const { return _atlases; }
 
-  private:
+private:
     void writeAtlas(const std::string& plist, std::vector<FrameArt>& frames, int maxSize);
 
     std::string _root;

@@ -11,7 +11,8 @@ namespace assetgen {
 void writeContactSheet(const AssetTree& tree, const std::string& path) {
     const int cellW = 240, cellH = 150, imgH = 112, cols = 10;
     size_t total = 0;
-    for (const auto& [atlas, frames] : tree.atlases()) total += frames.size() + cols;  // a header row each
+    for (const auto& [atlas, frames] : tree.atlases())
+        total += frames.size() + cols;  // a header row each
     int rows = int((total + cols - 1) / cols) + int(tree.atlases().size());
     Surface sheet(cols * cellW, rows * cellH);
     Pen cr(sheet);
@@ -46,7 +47,8 @@ void writeContactSheet(const AssetTree& tree, const std::string& path) {
             const Surface& img = frames[i].image;
             double k = std::min({1.0, double(cellW - 8) / img.width(), double(imgH) / img.height()});
             cairo_save(cr);
-            cairo_translate(cr, cx + 4 + (cellW - 8 - img.width() * k) / 2, cy + 4 + (imgH - img.height() * k) / 2);
+            cairo_translate(cr, cx + 4 + (cellW - 8 - img.width() * k) / 2,
+                            cy + 4 + (imgH - img.height() * k) / 2);
             cairo_scale(cr, k, k);
             cairo_set_source_surface(cr, img.get(), 0, 0);
             cairo_paint(cr);

@@ -19,7 +19,8 @@ namespace {
 
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + p.string());
+    if (!in)
+        throw std::runtime_error("cannot read " + p.string());
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
@@ -29,19 +30,23 @@ std::string readAll(const fs::path& p) {
 
 std::string WordTable::text(const std::string& key, const std::string& stem) const {
     for (const auto& [k, byStem] : entries) {
-        if (k != key) continue;
+        if (k != key)
+            continue;
         for (const auto& [s, t] : byStem)
-            if (s == stem) return t;
+            if (s == stem)
+                return t;
     }
     throw std::runtime_error("no picture words for " + key + " in " + stem);
 }
 
 std::string WordTable::language(const std::string& stem) const {
     static const std::map<std::string, std::string> tags = {
-        {"english", "en"},    {"chinese", "zh-cn"}, {"chinese_tradition", "zh-tw"}, {"french", "fr"},
-        {"italian", "it"},    {"german", "de"},     {"spanish", "es"},              {"russian", "ru"},
-        {"korean", "ko"},     {"japanese", "ja"},   {"portuguese", "pt"},           {"arabic", "ar"},
-        {"turkish", "tr"},    {"vietnamese", "vi"}, {"indonesian", "id"},           {"farsi", "fa"}};
+        {"english", "en"},  {"chinese", "zh-cn"}, {"chinese_tradition", "zh-tw"},
+        {"french", "fr"},   {"italian", "it"},    {"german", "de"},
+        {"spanish", "es"},  {"russian", "ru"},    {"korean", "ko"},
+        {"japanese", "ja"}, {"portuguese", "pt"}, {"arabic", "ar"},
+        {"turkish", "tr"},  {"vietnamese", "vi"}, {"indonesian", "id"},
+        {"farsi", "fa"}};
     auto it = tags.find(stem);
     return it == tags.end() ? "en" : it->second;
 }
@@ -64,10 +69,12 @@ WordTable readWordTable(const std::string& sourceAssets) {
         for (auto* e = x.RootElement()->FirstChildElement("item"); e; e = e->NextSiblingElement()) {
             const char* key = e->Attribute("key");
             const char* value = e->Attribute("value");
-            if (key && value && std::string(key).rfind("pic_", 0) == 0) byKey[key].push_back({stem, value});
+            if (key && value && std::string(key).rfind("pic_", 0) == 0)
+                byKey[key].push_back({stem, value});
         }
     }
-    for (auto& [k, v] : byKey) table.entries.push_back({k, v});
+    for (auto& [k, v] : byKey)
+        table.entries.push_back({k, v});
     return table;
 }
 
@@ -75,7 +82,8 @@ void copyData(AssetTree& tree, const std::string& sourceAssets) {
     for (const char* folder : {"db", "config"}) {
         fs::path base = fs::path(sourceAssets) / folder;
         for (const auto& entry : fs::recursive_directory_iterator(base)) {
-            if (!entry.is_regular_file()) continue;
+            if (!entry.is_regular_file())
+                continue;
             std::string rel = fs::relative(entry.path(), sourceAssets).generic_string();
             tree.copyFile(rel, entry.path().string());
         }

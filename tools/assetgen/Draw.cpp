@@ -14,7 +14,9 @@ Rgb mix(Rgb a, Rgb b, double t) {
     return Rgb{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-void setColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void setColor(cairo_t* cr, Rgb c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::max(0.0, std::min(r, std::min(w, h) / 2));
@@ -76,12 +78,14 @@ void boxPass(std::vector<float>& buf, int w, int h, int r, bool horizontal) {
         for (int c = 0; c < 4; ++c) {
             auto at = [&](int i) -> float {
                 i = std::clamp(i, -1, n);
-                if (i < 0 || i >= n) return 0.f;
+                if (i < 0 || i >= n)
+                    return 0.f;
                 size_t idx = horizontal ? (size_t(l) * w + i) : (size_t(i) * w + l);
                 return buf[idx * 4 + c];
             };
             float sum = 0;
-            for (int i = -r; i <= r; ++i) sum += at(i);
+            for (int i = -r; i <= r; ++i)
+                sum += at(i);
             for (int i = 0; i < n; ++i) {
                 size_t idx = horizontal ? (size_t(l) * w + i) : (size_t(i) * w + l);
                 out[idx * 4 + c] = sum / float(2 * r + 1);
@@ -97,14 +101,16 @@ void boxPass(std::vector<float>& buf, int w, int h, int r, bool horizontal) {
 Surface blurred(const Surface& src, int radius) {
     int w = src.width(), h = src.height();
     Surface dst(w, h);
-    if (w <= 0 || h <= 0) return dst;
+    if (w <= 0 || h <= 0)
+        return dst;
     cairo_surface_flush(src.get());
     const unsigned char* sp = cairo_image_surface_get_data(src.get());
     int sstride = cairo_image_surface_get_stride(src.get());
     std::vector<float> buf(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 4; ++c) buf[(size_t(y) * w + x) * 4 + c] = sp[y * sstride + x * 4 + c];
+            for (int c = 0; c < 4; ++c)
+                buf[(size_t(y) * w + x) * 4 + c] = sp[y * sstride + x * 4 + c];
     int r = std::max(1, radius / 2);
     for (int pass = 0; pass < 3; ++pass) {
         boxPass(buf, w, h, r, true);

@@ -18,8 +18,12 @@ constexpr double kPi = 3.14159265358979323846;
 
 Rgb hex(uint32_t rgb);
 Rgb mix(Rgb a, Rgb b, double t);
-inline Rgb lighten(Rgb c, double t) { return mix(c, Rgb{1, 1, 1}, t); }
-inline Rgb darken(Rgb c, double t) { return mix(c, Rgb{0, 0, 0}, t); }
+inline Rgb lighten(Rgb c, double t) {
+    return mix(c, Rgb{1, 1, 1}, t);
+}
+inline Rgb darken(Rgb c, double t) {
+    return mix(c, Rgb{0, 0, 0}, t);
+}
 void setColor(cairo_t* cr, Rgb c, double alpha = 1.0);
 
 // Paths (they start a new sub-path; the caller fills or strokes).

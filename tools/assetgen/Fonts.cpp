@@ -51,10 +51,10 @@ void bitmapFont(AssetTree& tree, const std::string& name, TextStyle style, const
     std::ostringstream fnt;
     int extra = int(style.outlineWidth * 0.6);
     fnt << "info face=\"" << name << "\" size=" << int(style.size)
-        << " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=" << gap
-        << "," << gap << "\n";
-    fnt << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << width << " scaleH=" << height
-        << " pages=1 packed=0\n";
+        << " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing="
+        << gap << "," << gap << "\n";
+    fnt << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << width
+        << " scaleH=" << height << " pages=1 packed=0\n";
     fnt << "page id=0 file=\"" << name << ".png\"\n";
     fnt << "chars count=" << glyphs.size() << "\n";
     {
@@ -63,12 +63,14 @@ void bitmapFont(AssetTree& tree, const std::string& name, TextStyle style, const
         for (size_t i = 0; i < glyphs.size(); ++i) {
             const GlyphMetrics& m = metrics[i];
             bool blank = glyphs[i].drawn == " ";
-            if (!blank) paintAt(cr, pics[i], x, gap);
+            if (!blank)
+                paintAt(cr, pics[i], x, gap);
             fnt << "char id=" << glyphs[i].id << " x=" << (blank ? 0 : x) << " y=" << (blank ? 0 : gap)
                 << " width=" << (blank ? 0 : pics[i].width()) << " height=" << (blank ? 0 : pics[i].height())
-                << " xoffset=" << m.inkX << " yoffset=" << m.inkY << " xadvance=" << m.advance + (blank ? 0 : extra)
-                << " page=0 chnl=15\n";
-            if (!blank) x += pics[i].width() + gap;
+                << " xoffset=" << m.inkX << " yoffset=" << m.inkY
+                << " xadvance=" << m.advance + (blank ? 0 : extra) << " page=0 chnl=15\n";
+            if (!blank)
+                x += pics[i].width() + gap;
         }
     }
     tree.writePng("img/" + name + ".png", page);
@@ -103,7 +105,8 @@ void generateFonts(AssetTree& tree) {
     tree.copyFile("fonts/arialbd.LICENSE.txt", "/usr/share/doc/fonts-dejavu-core/copyright");
 
     std::vector<Glyph> score;
-    for (char c : std::string("0123456789+-,.:/x")) score.push_back({c, std::string(1, c)});
+    for (char c : std::string("0123456789+-,.:/x"))
+        score.push_back({c, std::string(1, c)});
     score.push_back({'*', "\u00d7"});
     score.push_back({' ', " "});
     TextStyle sz;

@@ -186,7 +186,8 @@ Surface plants(bool top) {
             double a = base + (side == 0 ? 1 : -1) * (0.15 + spread * 1.25) * (top ? 1 : -1);
             double len = 70 + 110 * u(rng) * (1.0 - spread * 0.5);
             Rgb c = mix(hex(0x1E8F6A), hex(0x2FBF8A), u(rng));
-            if (i % 5 == 0) c = mix(hex(0x166E8F), hex(0x24A0C0), u(rng));
+            if (i % 5 == 0)
+                c = mix(hex(0x166E8F), hex(0x24A0C0), u(rng));
             leaf(ox, oy, len, a, c);
         }
         // A few small jewels caught in the leaves.
@@ -474,7 +475,8 @@ Surface progressBar(bool foreground) {
     } else {
         roundedRect(cr, 5, 5, W - 10, H - 10, (H - 10) / 2.0);
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, W, 0);
-        for (int i = 0; i <= 6; ++i) addStop(p, i / 6.0, jewelColour(1 + i % 6));
+        for (int i = 0; i <= 6; ++i)
+            addStop(p, i / 6.0, jewelColour(1 + i % 6));
         cairo_set_source(cr, p);
         cairo_fill_preserve(cr);
         cairo_pattern_destroy(p);
@@ -554,7 +556,12 @@ Surface miniGem(int colour, double r) {
         Pen cr(s);
         double c = size / 2.0;
         Rgb base = jewelColour(colour);
-        int sides = colour == 2 ? 12 : colour == 3 ? 3 : colour == 4 ? 4 : colour == 5 ? 6 : colour == 6 ? 5 : 8;
+        int sides = colour == 2   ? 12
+                    : colour == 3 ? 3
+                    : colour == 4 ? 4
+                    : colour == 5 ? 6
+                    : colour == 6 ? 5
+                                  : 8;
         if (colour == 6)
             starPath(cr, c, c, r * 1.1, r * 0.55, 5, 0);
         else if (colour == 1) {

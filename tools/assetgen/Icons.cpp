@@ -119,18 +119,22 @@ void shape(cairo_t* cr, Icon icon, double cx, double cy, double s, std::function
             break;
         case Icon::Shield:
             cairo_move_to(cr, cx, cy - s * 0.42);
-            cairo_curve_to(cr, cx + s * 0.18, cy - s * 0.3, cx + s * 0.3, cy - s * 0.3, cx + s * 0.36, cy - s * 0.3);
+            cairo_curve_to(cr, cx + s * 0.18, cy - s * 0.3, cx + s * 0.3, cy - s * 0.3, cx + s * 0.36,
+                           cy - s * 0.3);
             cairo_curve_to(cr, cx + s * 0.36, cy + s * 0.05, cx + s * 0.25, cy + s * 0.28, cx, cy + s * 0.44);
-            cairo_curve_to(cr, cx - s * 0.25, cy + s * 0.28, cx - s * 0.36, cy + s * 0.05, cx - s * 0.36, cy - s * 0.3);
+            cairo_curve_to(cr, cx - s * 0.25, cy + s * 0.28, cx - s * 0.36, cy + s * 0.05, cx - s * 0.36,
+                           cy - s * 0.3);
             cairo_curve_to(cr, cx - s * 0.3, cy - s * 0.3, cx - s * 0.18, cy - s * 0.3, cx, cy - s * 0.42);
             cairo_close_path(cr);
             break;
         case Icon::Book:
             cairo_move_to(cr, cx, cy - s * 0.26);
-            cairo_curve_to(cr, cx - s * 0.16, cy - s * 0.36, cx - s * 0.32, cy - s * 0.36, cx - s * 0.44, cy - s * 0.3);
+            cairo_curve_to(cr, cx - s * 0.16, cy - s * 0.36, cx - s * 0.32, cy - s * 0.36, cx - s * 0.44,
+                           cy - s * 0.3);
             cairo_line_to(cr, cx - s * 0.44, cy + s * 0.34);
             cairo_curve_to(cr, cx - s * 0.32, cy + s * 0.28, cx - s * 0.16, cy + s * 0.28, cx, cy + s * 0.38);
-            cairo_curve_to(cr, cx + s * 0.16, cy + s * 0.28, cx + s * 0.32, cy + s * 0.28, cx + s * 0.44, cy + s * 0.34);
+            cairo_curve_to(cr, cx + s * 0.16, cy + s * 0.28, cx + s * 0.32, cy + s * 0.28, cx + s * 0.44,
+                           cy + s * 0.34);
             cairo_line_to(cr, cx + s * 0.44, cy - s * 0.3);
             cairo_curve_to(cr, cx + s * 0.32, cy - s * 0.36, cx + s * 0.16, cy - s * 0.36, cx, cy - s * 0.26);
             cairo_close_path(cr);

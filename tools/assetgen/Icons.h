@@ -8,8 +8,24 @@
 namespace assetgen::icons {
 
 enum class Icon {
-    Play, Replay, Check, Cross, SoundOn, SoundOff, BulbOn, BulbOff, Share, Shield, Book, Pause,
-    Podium, Video, Star, Heart, Exit, Pencil
+    Play,
+    Replay,
+    Check,
+    Cross,
+    SoundOn,
+    SoundOff,
+    BulbOn,
+    BulbOff,
+    Share,
+    Shield,
+    Book,
+    Pause,
+    Podium,
+    Video,
+    Star,
+    Heart,
+    Exit,
+    Pencil
 };
 
 void draw(cairo_t* cr, Icon icon, double cx, double cy, double s, Rgb outline, Rgb fill = Rgb{1, 1, 1});

@@ -45,7 +45,8 @@ std::vector<Pt> facetShape(int colour, double r) {
             break;
         case 4: {  // emerald cut: a square with chamfered corners
             double s = r * 0.86, c = s * 0.38;
-            v = {{-s + c, -s}, {s - c, -s}, {s, -s + c}, {s, s - c}, {s - c, s}, {-s + c, s}, {-s, s - c}, {-s, -s + c}};
+            v = {{-s + c, -s}, {s - c, -s}, {s, -s + c}, {s, s - c},
+                 {s - c, s},   {-s + c, s}, {-s, s - c}, {-s, -s + c}};
             break;
         }
         case 5:  // hexagon
@@ -74,7 +75,8 @@ std::vector<Pt> facetShape(int colour, double r) {
 
 void polyPath(cairo_t* cr, const std::vector<Pt>& v, double cx, double cy, double k = 1.0) {
     cairo_new_sub_path(cr);
-    for (const Pt& p : v) cairo_line_to(cr, cx + p.x * k, cy + p.y * k);
+    for (const Pt& p : v)
+        cairo_line_to(cr, cx + p.x * k, cy + p.y * k);
     cairo_close_path(cr);
 }
 
@@ -107,7 +109,8 @@ void facetedGem(cairo_t* cr, int colour, double cx, double cy, double r, Rgb bas
         double nx = len > 0 ? mx / len : 0, ny = len > 0 ? my / len : 0;
         double lit = 0.5 + 0.5 * (nx * lx + ny * ly);
         Rgb c = mix(dark, light, lit);
-        if (iridescent) c = mix(c, jewelColour(1 + int(i) % 6), 0.28);
+        if (iridescent)
+            c = mix(c, jewelColour(1 + int(i) % 6), 0.28);
         cairo_move_to(cr, cx, cy);
         cairo_line_to(cr, cx + a.x, cy + a.y);
         cairo_line_to(cr, cx + b.x, cy + b.y);
@@ -138,8 +141,8 @@ void facetedGem(cairo_t* cr, int colour, double cx, double cy, double r, Rgb bas
 }
 
 Rgb rainbowAt(double t) {
-    static const Rgb stops[] = {hex(0xFF4D4D), hex(0xFF9A2E), hex(0xFFE23D), hex(0x3CD67A), hex(0x3A9BFF), hex(0xB45CFF),
-                                hex(0xFF4D9A)};
+    static const Rgb stops[] = {hex(0xFF4D4D), hex(0xFF9A2E), hex(0xFFE23D), hex(0x3CD67A),
+                                hex(0x3A9BFF), hex(0xB45CFF), hex(0xFF4D9A)};
     t = std::fmod(std::max(0.0, t), 1.0) * 6;
     int i = int(t);
     return mix(stops[i], stops[i + 1], t - i);
@@ -167,7 +170,8 @@ Surface block(int width, int colour, Kind kind) {
     if (kind == Kind::Rainbow) {
         cairo_pattern_t* p = cairo_pattern_create_linear(6, 0, W - 6, 0);
         int n = 6 * width;
-        for (int i = 0; i <= n; ++i) addStop(p, double(i) / n, rainbowAt(double(i) / 6.0));
+        for (int i = 0; i <= n; ++i)
+            addStop(p, double(i) / n, rainbowAt(double(i) / 6.0));
         cairo_set_source(cr, p);
         cairo_fill_preserve(cr);
         cairo_pattern_destroy(p);
@@ -216,8 +220,8 @@ Surface block(int width, int colour, Kind kind) {
     } else {
         for (int i = 0; i < width; ++i) {
             double cx = i * kPlace + kPlace / 2.0, cy = H / 2.0 - 1.5;
-            facetedGem(cr, kind == Kind::Rainbow ? 7 : colour, cx, cy, 24, kind == Kind::Rainbow ? hex(0xF2EEFF) : base,
-                       kind == Kind::Rainbow);
+            facetedGem(cr, kind == Kind::Rainbow ? 7 : colour, cx, cy, 24,
+                       kind == Kind::Rainbow ? hex(0xF2EEFF) : base, kind == Kind::Rainbow);
         }
     }
     // Gloss over the upper part of the face.
@@ -228,7 +232,8 @@ Surface block(int width, int colour, Kind kind) {
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    if (kind != Kind::Stone) sparkle(cr, 12, 10, 6, 0.9);
+    if (kind != Kind::Stone)
+        sparkle(cr, 12, 10, 6, 0.9);
     return s;
 }
 
@@ -254,7 +259,8 @@ Surface arrow(Rgb tint, bool rainbow) {
         cairo_set_line_width(cr, 7);
         if (rainbow) {
             cairo_pattern_t* p = cairo_pattern_create_linear(4, 0, 58, 0);
-            for (int i = 0; i <= 6; ++i) addStop(p, i / 6.0, darken(rainbowAt(i / 6.0), 0.25));
+            for (int i = 0; i <= 6; ++i)
+                addStop(p, i / 6.0, darken(rainbowAt(i / 6.0), 0.25));
             cairo_set_source(cr, p);
             cairo_stroke_preserve(cr);
             cairo_pattern_destroy(p);
@@ -319,7 +325,8 @@ Surface rainbowGlowFrame() {
         Pen cr(ring);
         roundedRect(cr, 18, 18, 36, 36, 10);
         cairo_pattern_t* p = cairo_pattern_create_linear(18, 18, 54, 54);
-        for (int i = 0; i <= 6; ++i) addStop(p, i / 6.0, rainbowAt(i / 6.0));
+        for (int i = 0; i <= 6; ++i)
+            addStop(p, i / 6.0, rainbowAt(i / 6.0));
         cairo_set_source(cr, p);
         cairo_set_line_width(cr, 10);
         cairo_stroke(cr);
@@ -343,11 +350,14 @@ void generateCells(AssetTree& tree) {
         for (int c = 1; c <= 6; ++c)
             tree.addFrame(kAtlas, "cells/v1/jewel_" + std::to_string(w) + "_" + std::to_string(c) + ".png",
                           block(w, c, Kind::Normal));
-        tree.addFrame(kAtlas, "cells/v1/jewel_rainbow_" + std::to_string(w) + ".png", block(w, 7, Kind::Rainbow));
-        tree.addFrame(kAtlas, "cells/v1/jewel_disable_" + std::to_string(w) + ".png", block(w, 0, Kind::Stone));
+        tree.addFrame(kAtlas, "cells/v1/jewel_rainbow_" + std::to_string(w) + ".png",
+                      block(w, 7, Kind::Rainbow));
+        tree.addFrame(kAtlas, "cells/v1/jewel_disable_" + std::to_string(w) + ".png",
+                      block(w, 0, Kind::Stone));
     }
     for (int c = 1; c <= 6; ++c)
-        tree.addFrame(kAtlas, "cells/v1/tips_arrow_" + std::to_string(c) + ".png", arrow(jewelColour(c), false));
+        tree.addFrame(kAtlas, "cells/v1/tips_arrow_" + std::to_string(c) + ".png",
+                      arrow(jewelColour(c), false));
     tree.addFrame(kAtlas, "cells/v1/tips_arrow_rainbow.png", arrow(hex(0xE0D8FF), true));
     tree.addFrame(kAtlas, "cells/jewel_bg_frame.png", columnFrame());
     tree.addFrame(kAtlas, "cells/tips_frame.png", tipsFrame());

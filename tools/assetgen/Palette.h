@@ -8,13 +8,20 @@ namespace assetgen {
 // confuse red/green or blue/purple still tell them apart; lightness differs as well.
 inline Rgb jewelColour(int colour) {
     switch (colour) {
-        case 1: return hex(0xE8322E);  // ruby, heart
-        case 2: return hex(0xFF8A1F);  // amber, round
-        case 3: return hex(0xFFD42A);  // citrine, triangle
-        case 4: return hex(0x1FBF6A);  // emerald, square cut
-        case 5: return hex(0x2C7BEA);  // sapphire, hexagon
-        case 6: return hex(0xA245E0);  // amethyst, star
-        default: return hex(0xF4F0FF);  // rainbow (white light)
+        case 1:
+            return hex(0xE8322E);  // ruby, heart
+        case 2:
+            return hex(0xFF8A1F);  // amber, round
+        case 3:
+            return hex(0xFFD42A);  // citrine, triangle
+        case 4:
+            return hex(0x1FBF6A);  // emerald, square cut
+        case 5:
+            return hex(0x2C7BEA);  // sapphire, hexagon
+        case 6:
+            return hex(0xA245E0);  // amethyst, star
+        default:
+            return hex(0xF4F0FF);  // rainbow (white light)
     }
 }
 

@@ -14,7 +14,8 @@ namespace {
 const Surface& frame(const AssetTree& tree, const std::string& name) {
     for (const auto& [atlas, frames] : tree.atlases())
         for (const FrameArt& f : frames)
-            if (f.name == name) return f.image;
+            if (f.name == name)
+                return f.image;
     throw std::runtime_error("preview: no frame " + name);
 }
 
@@ -22,7 +23,8 @@ Surface file(const AssetTree& tree, const std::string& name) {
     std::string path = tree.root() + "/" + name;
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!px) throw std::runtime_error("preview: cannot read " + path);
+    if (!px)
+        throw std::runtime_error("preview: cannot read " + path);
     Surface s(w, h);
     cairo_surface_flush(s.get());
     unsigned char* d = cairo_image_surface_get_data(s.get());
@@ -55,11 +57,13 @@ void writeScenePreview(const AssetTree& tree, const std::string& path) {
     paintAt(cr, file(tree, "img/bg_game.jpg"), 0, 0);
     centred(cr, file(tree, "img/board/board.png"), 360, 636);
     // Some rows of blocks: (row, column, width, colour; 7 = rainbow).
-    const int blocks[][4] = {{0, 0, 2, 1}, {0, 2, 1, 3}, {0, 4, 3, 5}, {1, 0, 3, 4}, {1, 3, 1, 7}, {1, 5, 2, 6},
-                             {2, 1, 4, 2}, {2, 6, 2, 3}, {3, 0, 1, 5}, {3, 2, 2, 1}, {3, 5, 3, 4}, {4, 3, 2, 6}};
+    const int blocks[][4] = {{0, 0, 2, 1}, {0, 2, 1, 3}, {0, 4, 3, 5}, {1, 0, 3, 4},
+                             {1, 3, 1, 7}, {1, 5, 2, 6}, {2, 1, 4, 2}, {2, 6, 2, 3},
+                             {3, 0, 1, 5}, {3, 2, 2, 1}, {3, 5, 3, 4}, {4, 3, 2, 6}};
     for (const auto& b : blocks) {
-        std::string name = b[3] == 7 ? "cells/v1/jewel_rainbow_" + std::to_string(b[2]) + ".png"
-                                     : "cells/v1/jewel_" + std::to_string(b[2]) + "_" + std::to_string(b[3]) + ".png";
+        std::string name =
+            b[3] == 7 ? "cells/v1/jewel_rainbow_" + std::to_string(b[2]) + ".png"
+                      : "cells/v1/jewel_" + std::to_string(b[2]) + "_" + std::to_string(b[3]) + ".png";
         paintAt(cr, frame(tree, name), 48 + b[1] * 78, 1280 - (255 + b[0] * 78 + 78));
     }
     paintAt(cr, frame(tree, "cells/v1/jewel_disable_2.png"), 48 + 0 * 78, 1280 - (255 + 4 * 78 + 78));

@@ -157,7 +157,8 @@ Surface checkbox(bool ticked) {
     cairo_set_line_width(cr, 3);
     setColor(cr, ui::kOutline);
     cairo_stroke(cr);
-    if (ticked) icons::draw(cr, Icon::Check, 25, 24, 34, hex(0x0E5A24), ui::kGreen);
+    if (ticked)
+        icons::draw(cr, Icon::Check, 25, 24, 34, hex(0x0E5A24), ui::kGreen);
     return s;
 }
 
@@ -298,7 +299,8 @@ void generateScreens(AssetTree& tree) {
     tree.addFrame(kNewUi, "rate_intercept/rate_txt_bg.png", textBackground(480, 120));
     for (int i = 0; i < 5; ++i)
         for (int lit = 0; lit < 2; ++lit)
-            tree.addFrame(kNewUi, "rate_intercept/star_" + std::to_string(i) + "_" + std::to_string(lit) + ".png",
+            tree.addFrame(kNewUi,
+                          "rate_intercept/star_" + std::to_string(i) + "_" + std::to_string(lit) + ".png",
                           ratingStar(i, lit == 1));
 
     // Dialog pieces shared by several screens.
@@ -314,7 +316,8 @@ void generateScreens(AssetTree& tree) {
     tree.addFrame(kCommon, "quit/btn_playon2.png", icons::picture(Icon::Check, 64, darken(ui::kRed, 0.6)));
     tree.addFrame(kCommon, "quit/btn_quit2.png", icons::picture(Icon::Play, 64, darken(ui::kGreen, 0.6)));
     tree.addFrame(kCommon, "terms_accept/accept.png", icons::picture(Icon::Check, 72, darken(ui::kRed, 0.6)));
-    tree.addFrame(kCommon, "terms_accept/book.png", icons::picture(Icon::Book, 40, hex(0x1F5C8A), hex(0x46C5FA)));
+    tree.addFrame(kCommon, "terms_accept/book.png",
+                  icons::picture(Icon::Book, 40, hex(0x1F5C8A), hex(0x46C5FA)));
     tree.addFrame(kCommon, "terms_accept/label_line.png", line(300, 3, hex(0x46C5FA)));
     tree.addFrame(kCommon, "mask.9.png", solid(8, 8, Rgb{0, 0, 0}));
     tree.addFrame(kCommon, "flash.png", flashBand());
@@ -328,7 +331,8 @@ void generateScreens(AssetTree& tree) {
     tree.addFrame(kSetting, "setting/setting_continue_sign.png", icons::picture(Icon::Play, 64, signOutline));
     tree.addFrame(kSetting, "setting/setting_replay_sign.png", icons::picture(Icon::Replay, 64, signOutline));
     tree.addFrame(kSetting, "setting/setting_share_sign.png", icons::picture(Icon::Share, 64, signOutline));
-    tree.addFrame(kSetting, "setting/setting_soundon_sign.png", icons::picture(Icon::SoundOn, 64, signOutline));
+    tree.addFrame(kSetting, "setting/setting_soundon_sign.png",
+                  icons::picture(Icon::SoundOn, 64, signOutline));
     tree.addFrame(kSetting, "setting/setting_soundoff_sign.png",
                   icons::picture(Icon::SoundOff, 64, signOutline, hex(0xC9C4DD)));
     tree.addFrame(kSetting, "setting/setting_tips_on.png",
@@ -337,7 +341,8 @@ void generateScreens(AssetTree& tree) {
                   icons::picture(Icon::BulbOff, 64, signOutline, hex(0xC9C4DD)));
     tree.addFrame(kSetting, "setting/setting_cmp.png", icons::picture(Icon::Shield, 64, signOutline));
     tree.addFrame(kSetting, "setting/setting_line.png", line(200, 3, hex(0xBF828A)));
-    tree.addFrame(kSetting, "setting/setting_book.png", icons::picture(Icon::Book, 36, hex(0x5A2A34), hex(0xBF828A)));
+    tree.addFrame(kSetting, "setting/setting_book.png",
+                  icons::picture(Icon::Book, 36, hex(0x5A2A34), hex(0xBF828A)));
 }
 
 }  // namespace assetgen

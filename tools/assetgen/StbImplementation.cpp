@@ -4,6 +4,6 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_JPEG
 #define STBI_ONLY_PNG
-#include <stb_image_write.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 #include <stb_rect_pack.h>

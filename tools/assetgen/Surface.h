@@ -9,7 +9,7 @@ namespace assetgen {
 
 // An ARGB32 (premultiplied) Cairo image surface that owns its reference.
 class Surface {
-  public:
+public:
     Surface() = default;
     Surface(int width, int height);
     explicit Surface(cairo_surface_t* adopted) : _s(adopted) {}
@@ -26,20 +26,20 @@ class Surface {
 
     bool writePng(const std::string& path) const;
 
-  private:
+private:
     cairo_surface_t* _s = nullptr;
 };
 
 // A drawing context on a surface, released at the end of the scope.
 class Pen {
-  public:
+public:
     explicit Pen(const Surface& s) : _cr(cairo_create(s.get())) {}
     Pen(const Pen&) = delete;
     Pen& operator=(const Pen&) = delete;
     ~Pen() { cairo_destroy(_cr); }
     operator cairo_t*() const { return _cr; }
 
-  private:
+private:
     cairo_t* _cr;
 };
 

@@ -15,7 +15,8 @@ struct Layout {
     Layout(const std::string& text, const TextStyle& style, double size) {
         PangoFontMap* map = pango_cairo_font_map_get_default();
         ctx = pango_font_map_create_context(map);
-        if (!style.language.empty()) pango_context_set_language(ctx, pango_language_from_string(style.language.c_str()));
+        if (!style.language.empty())
+            pango_context_set_language(ctx, pango_language_from_string(style.language.c_str()));
         cairo_font_options_t* opts = cairo_font_options_create();
         cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
         cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
@@ -44,7 +45,9 @@ struct Layout {
     Layout& operator=(const Layout&) = delete;
 };
 
-int marginFor(const TextStyle& s) { return int(std::ceil(s.outlineWidth)) + 2; }
+int marginFor(const TextStyle& s) {
+    return int(std::ceil(s.outlineWidth)) + 2;
+}
 
 // Draws the layout with outline and gradient at (ox, oy) = the layout origin.
 void drawLayout(cairo_t* cr, PangoLayout* layout, const TextStyle& s, double ox, double oy, double inkTop,
@@ -83,8 +86,10 @@ Surface renderText(const std::string& utf8, TextStyle style) {
         bool tooHigh = style.maxHeight > 0 && h > style.maxHeight;
         if ((tooWide || tooHigh) && attempt < 29) {
             double k = 1.0;
-            if (tooWide) k = std::min(k, double(style.maxWidth - 2 * m) / std::max(1, ink.width));
-            if (tooHigh) k = std::min(k, double(style.maxHeight - 2 * m - style.shadowDy) / std::max(1, ink.height));
+            if (tooWide)
+                k = std::min(k, double(style.maxWidth - 2 * m) / std::max(1, ink.width));
+            if (tooHigh)
+                k = std::min(k, double(style.maxHeight - 2 * m - style.shadowDy) / std::max(1, ink.height));
             size *= std::clamp(k, 0.5, 0.97);
             continue;
         }
@@ -93,7 +98,8 @@ Surface renderText(const std::string& utf8, TextStyle style) {
             Pen cr(text);
             drawLayout(cr, l.layout, style, m - ink.x, m - ink.y, ink.y, ink.y + ink.height);
         }
-        if (style.shadowAlpha <= 0) return text;
+        if (style.shadowAlpha <= 0)
+            return text;
         Surface out(w, h);
         Surface sh = shadowOf(text, 3, Rgb{0.05, 0, 0.12}, style.shadowAlpha);
         Pen cr(out);
@@ -120,7 +126,8 @@ Surface renderGlyph(const std::string& utf8, const TextStyle& style, int pad, Gl
         Pen cr(glyph);
         drawLayout(cr, l.layout, style, -m.inkX, -m.inkY, ink.y, ink.y + ink.height);
     }
-    if (style.shadowAlpha <= 0) return glyph;
+    if (style.shadowAlpha <= 0)
+        return glyph;
     Surface out(glyph.width(), glyph.height());
     Surface sh = shadowOf(glyph, 2, Rgb{0.05, 0, 0.12}, style.shadowAlpha);
     Pen cr(out);

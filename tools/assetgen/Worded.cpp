@@ -20,8 +20,10 @@ struct WordedPicture {
 };
 
 const WordedPicture kPictures[] = {
-    {"setting/setting_lan/setting_title_", "pic_setting_title", "plist/setting_lan.plist", 440, 84, Look::Title},
-    {"setting/setting_lan/setting_replay_", "pic_setting_replay", "plist/setting_lan.plist", 290, 66, Look::OnRed},
+    {"setting/setting_lan/setting_title_", "pic_setting_title", "plist/setting_lan.plist", 440, 84,
+     Look::Title},
+    {"setting/setting_lan/setting_replay_", "pic_setting_replay", "plist/setting_lan.plist", 290, 66,
+     Look::OnRed},
     {"setting/setting_lan/setting_continue_", "pic_setting_continue", "plist/setting_lan.plist", 290, 66,
      Look::OnGreen},
     {"quit/label_quit_title_", "pic_quit_title", "img/common_ui.plist", 460, 80, Look::Title},
@@ -97,7 +99,8 @@ void generateWorded(AssetTree& tree, const WordTable& words) {
         for (const std::string& stem : words.stems) {
             TextStyle t = styleFor(p.look, p.maxWidth, p.maxHeight);
             t.language = words.language(stem);
-            tree.addFrame(p.atlas, std::string(p.prefix) + stem + ".png", renderText(words.text(p.key, stem), t));
+            tree.addFrame(p.atlas, std::string(p.prefix) + stem + ".png",
+                          renderText(words.text(p.key, stem), t));
         }
     }
 }

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     std::string source, out, sheet, lame = "lame";
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (i + 1 >= argc) return usage();
+        if (i + 1 >= argc)
+            return usage();
         if (a == "--source")
             source = argv[++i];
         else if (a == "--out")
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
         else
             return usage();
     }
-    if (source.empty() || out.empty()) return usage();
+    if (source.empty() || out.empty())
+        return usage();
     auto start = std::chrono::steady_clock::now();
     try {
         std::string tmp = out + ".tmp";
@@ -60,7 +62,8 @@ int main(int argc, char** argv) {
         tree.writeAtlases(2048);
         if (!sheet.empty()) {
             assetgen::writeContactSheet(tree, sheet);
-            assetgen::writeScenePreview(tree, fs::path(sheet).replace_filename("asset_scene_preview.png").string());
+            assetgen::writeScenePreview(tree,
+                                        fs::path(sheet).replace_filename("asset_scene_preview.png").string());
         }
         fs::remove_all(out);
         fs::rename(tmp, out);
