@@ -77,7 +77,12 @@ int main(int argc, char** argv) {
     char line[512];
     std::string report;
     auto add = [&report, &line] { report += line; };
-    std::snprintf(line, sizeof line, "games %d, seeds %u..%u, same seed same game: %s\n", games, seed,
+#ifdef NDEBUG
+    const char* build = "optimised";
+#else
+    const char* build = "debug";
+#endif
+    std::snprintf(line, sizeof line, "%s build; games %d, seeds %u..%u, same seed same game: %s\n", build, games, seed,
                   seed + static_cast<uint32_t>(games) - 1, reproducible ? "yes" : "NO");
     add();
     std::snprintf(line, sizeof line,
