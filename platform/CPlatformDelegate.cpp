@@ -283,7 +283,8 @@ int CPlatformDelegate::getCurVersionCode() {
 
 namespace {
 bool isTallScreen() {
-    const eng::Size size = eng::Director::getInstance().getVisibleSize();
+    // The window's shape; a uniform design scale leaves the ratio as it is.
+    const eng::Size size = eng::Director::getInstance().getView().getFrameSize();
     if (size.width <= 0.0f)
         return false;
     return size.height / size.width >= 2.1f;
