@@ -52,7 +52,7 @@ enum class ShaderKind : uint8_t {
 // Per-frame counters; a draw call is one glDrawElements.
 struct RenderStats {
     unsigned drawCalls = 0;
-    unsigned quads = 0;      // quads plus triangle pairs submitted
+    unsigned quads = 0;      // quads submitted through submitQuad(s)
     unsigned triangles = 0;  // every triangle submitted
 };
 
