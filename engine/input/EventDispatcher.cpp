@@ -46,6 +46,8 @@ void EventDispatcher::attachToDirector() {
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    // Whatever runs the frames, a dead node must never stay behind as a listener's target.
+    attachToDirector();
     if (!listener || !node || listener->_registered) {
         if (listener && listener->_registered)
             log("EventDispatcher: a listener can be added only once");

@@ -41,7 +41,8 @@ public:
     // Drops the active touch without calling anyone (the scene it belonged to is gone).
     void dropActiveTouch();
 
-    // Installs the node destruction hook and the scene-change listener of the Director.
+    // Installs the node destruction hook and the scene-change listener of the Director (done by
+    // the first scene-graph listener too).
     void attachToDirector();
 
 private:

@@ -137,3 +137,18 @@ TEST_F(SpriteRenderTest, AtlasReaderSkipsBadFramesAndRefusesBadFiles) {
     EXPECT_EQ(eng::Sprite::createWithSpriteFrameName("no/such/frame.png"), nullptr);
     EXPECT_EQ(eng::Sprite::create("missing.png"), nullptr);
 }
+
+TEST_F(SpriteRenderTest, TextureCacheDecodesJpegSharesTexturesAndRefusesCorruptFiles) {
+    auto& cache = eng::TextureCache::getInstance();
+    eng::Texture2D* jpeg = cache.addImage("red.jpg");
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(jpeg->getPixelsWide(), 8);
+    EXPECT_EQ(cache.addImage("red.jpg"), jpeg);
+    EXPECT_EQ(cache.addImage("corrupt.png"), nullptr);
+    EXPECT_EQ(cache.addImage("../render/quad.png"), nullptr);  // outside the asset root
+    auto* root = eng::Node::create();
+    auto* sprite = eng::Sprite::create("red.jpg");
+    sprite->setAnchorPoint(eng::Vec2::ANCHOR_BOTTOM_LEFT);
+    root->addChild(sprite);
+    EXPECT_TRUE(near(pixelAt(gametest::renderToImage(*root, 8, 8), 4, 4), kRed, 6));
+}

@@ -14,6 +14,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/UserDefault.h"
 #include "engine/desktop/DesktopRunner.h"
+#include "engine/desktop/Device.h"
 #include "engine/desktop/Script.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
@@ -203,6 +204,26 @@ TEST_F(RunnerTest, SeedFlagWinsOverTheApplicationsOwnSeeding) {
     EXPECT_EQ(RecordingApp::randoms, first);
     eng::random::seedAll(7);
     EXPECT_EQ(first, (std::vector<int>{std::rand(), eng::random::uniformInt(0, 1 << 30)}));
+}
+
+TEST(Device, LanguageAndCountryFromLocaleNames) {
+    struct Case {
+        const char* locale;
+        const char* language;
+        const char* country;
+    } cases[] = {
+        {"zh_TW.UTF-8", "zh", "TW"}, {"pt_BR@euro", "pt", "BR"}, {"de", "de", ""}, {"C", "en", ""},
+        {"POSIX", "en", ""},         {"C.UTF-8", "en", ""},      {"", "en", ""},   {"en-us", "en", "US"},
+    };
+    for (const Case& c : cases) {
+        std::string language, country;
+        eng::Device::parseLocale(c.locale, language, country);
+        EXPECT_EQ(language, c.language) << c.locale;
+        EXPECT_EQ(country, c.country) << c.locale;
+    }
+    eng::Device::setLanguageCode("ar");
+    EXPECT_EQ(eng::Device::getLanguageCode(), "ar");
+    eng::Device::setLanguageCode("");
 }
 
 // The real executable: what --set writes, --dump-settings prints with its JSON type, alone on stdout.
