@@ -111,12 +111,16 @@ namespace {
 constexpr int kPadding = 2;  // one pixel of extruded edge on each side, then one clear pixel
 
 bool tryPack(std::vector<stbrp_rect>& rects, int w, int h) {
-    std::vector<stbrp_node> nodes(size_t(w) + 8);
-    stbrp_context ctx;
-    stbrp_init_target(&ctx, w, h, nodes.data(), int(nodes.size()));
-    for (auto& r : rects)
-        r.was_packed = 0;
-    return stbrp_pack_rects(&ctx, rects.data(), int(rects.size())) == 1;
+    // Both skyline heuristics; the best-fit one often packs mixed sizes tighter.
+    for (int heuristic : {STBRP_HEURISTIC_Skyline_BL_sortHeight, STBRP_HEURISTIC_Skyline_BF_sortHeight}) {
+        std::vector<stbrp_node> nodes(size_t(w) + 8);
+        stbrp_context ctx;
+        stbrp_init_target(&ctx, w, h, nodes.data(), int(nodes.size()));
+        stbrp_setup_heuristic(&ctx, heuristic);
+        for (auto& r : rects) r.was_packed = 0;
+        if (stbrp_pack_rects(&ctx, rects.data(), int(rects.size())) == 1) return true;
+    }
+    return false;
 }
 
 }  // namespace

@@ -194,6 +194,11 @@ void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb bo
     cairo_set_source(cr, p);
     cairo_stroke(cr);
     cairo_pattern_destroy(p);
+    // A fine gold line just inside the body frames the content.
+    roundedRect(cr, x + b + 8, y + b + 8, w - 2 * b - 16, h - 2 * b - b * 0.6 - 16, std::max(4.0, r - b - 6));
+    cairo_set_line_width(cr, 1.5);
+    setColor(cr, lighten(rim, 0.2), 0.35);
+    cairo_stroke(cr);
     // Soft sheen on the upper part of the body.
     roundedRect(cr, x + b + 4, y + b + 4, w - 2 * b - 8, std::min(60.0, h * 0.18), r - b);
     p = cairo_pattern_create_linear(0, y + b, 0, y + b + std::min(60.0, h * 0.18));
