@@ -117,8 +117,10 @@ bool tryPack(std::vector<stbrp_rect>& rects, int w, int h) {
         stbrp_context ctx;
         stbrp_init_target(&ctx, w, h, nodes.data(), int(nodes.size()));
         stbrp_setup_heuristic(&ctx, heuristic);
-        for (auto& r : rects) r.was_packed = 0;
-        if (stbrp_pack_rects(&ctx, rects.data(), int(rects.size())) == 1) return true;
+        for (auto& r : rects)
+            r.was_packed = 0;
+        if (stbrp_pack_rects(&ctx, rects.data(), int(rects.size())) == 1)
+            return true;
     }
     return false;
 }

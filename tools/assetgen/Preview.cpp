@@ -83,4 +83,35 @@ void writeScenePreview(const AssetTree& tree, const std::string& path) {
     scene.writePng(path);
 }
 
+void writeDialogPreview(const AssetTree& tree, const std::string& path, const std::string& stem) {
+    Surface scene(720, 1280);
+    Pen cr(scene);
+    paintAt(cr, file(tree, "img/bg_game.jpg"), 0, 0);
+    setColor(cr, Rgb{0, 0, 0}, 200 / 255.0);
+    cairo_paint(cr);
+    // The settings dialog, laid out around the window centre (y up).
+    const double cx = 360, cy = 640;
+    centred(cr, file(tree, "img/bg_revive.png"), cx, cy);
+    centred(cr, frame(tree, "setting/setting_lan/setting_title_" + stem + ".png"), cx, cy + 314);
+    centred(cr, frame(tree, "relive/gem_btn_close.png"), cx + 240, cy + 313);
+    centred(cr, frame(tree, "setting/setting_btn_red.png"), cx, cy + 140);
+    centred(cr, frame(tree, "setting/setting_replay_sign.png"), cx - 150, cy + 146);
+    centred(cr, frame(tree, "setting/setting_lan/setting_replay_" + stem + ".png"), cx + 30, cy + 146);
+    centred(cr, frame(tree, "setting/setting_btn_green.png"), cx, cy - 13);
+    centred(cr, frame(tree, "setting/setting_continue_sign.png"), cx - 150, cy - 7);
+    centred(cr, frame(tree, "setting/setting_lan/setting_continue_" + stem + ".png"), cx + 30, cy - 7);
+    const char* signs[] = {"setting/setting_soundon_sign.png", "setting/setting_tips_on.png",
+                           "setting/setting_share_sign.png", "setting/setting_cmp.png"};
+    for (int i = 0; i < 4; ++i) {
+        double x = cx - 195 + i * 130;
+        centred(cr, frame(tree, "setting/setting_btn_bg.png"), x, cy - 172);
+        centred(cr, frame(tree, signs[i]), x, cy - 168);
+    }
+    centred(cr, frame(tree, "setting/setting_line.png"), cx - 130, cy - 312);
+    centred(cr, frame(tree, "setting/setting_line.png"), cx + 130, cy - 312);
+    centred(cr, frame(tree, "setting/setting_book.png"), cx - 230, cy - 295);
+    centred(cr, frame(tree, "setting/setting_book.png"), cx + 30, cy - 295);
+    scene.writePng(path);
+}
+
 }  // namespace assetgen

@@ -29,5 +29,6 @@ void generateSounds(AssetTree& tree, const std::string& workDir, const std::stri
 void copyData(AssetTree& tree, const std::string& sourceAssets);
 void writeContactSheet(const AssetTree& tree, const std::string& path);
 void writeScenePreview(const AssetTree& tree, const std::string& path);
+void writeDialogPreview(const AssetTree& tree, const std::string& path, const std::string& stem);
 
 }  // namespace assetgen
