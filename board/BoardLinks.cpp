@@ -44,14 +44,14 @@ eng::Node* makeFileSprite(const std::string& file) {
         return nullptr;
     return eng::Sprite::create(file);
 }
-eng::Node* makeScale9Sprite(const std::string& name, const eng::Size& size) {
+eng::Node* makeScale9Sprite(const std::string& name, const eng::Size& size, const eng::Rect& capInsets) {
     if (!g_pictures)
         return nullptr;
     eng::Scale9Sprite* sprite = nullptr;
     if (eng::SpriteFrameCache::getInstance().hasSpriteFrame(name))
-        sprite = eng::Scale9Sprite::createWithSpriteFrameName(name);
+        sprite = eng::Scale9Sprite::createWithSpriteFrameName(name, capInsets);
     else if (eng::FileUtils::getInstance().isFileExist(name))
-        sprite = eng::Scale9Sprite::create(name);
+        sprite = eng::Scale9Sprite::create(name, capInsets);
     if (sprite)
         sprite->setPreferredSize(size);
     return sprite;

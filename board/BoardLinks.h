@@ -24,7 +24,8 @@ eng::Node* makeFrameSprite(const std::string& frameName);
 // A sprite from an image file; null when the file is missing.
 eng::Node* makeFileSprite(const std::string& file);
 // A 9-slice sprite from a cached frame (or, failing that, a file) at `size`; null when missing.
-eng::Node* makeScale9Sprite(const std::string& name, const eng::Size& size);
+eng::Node* makeScale9Sprite(const std::string& name, const eng::Size& size,
+                            const eng::Rect& capInsets = eng::Rect());
 void setScale9Size(eng::Node* sprite, const eng::Size& size);
 // A panel of `size` that clips its children to its rectangle (a plain node without a renderer).
 eng::Node* makeClippingPanel(const eng::Size& size);

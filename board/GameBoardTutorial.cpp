@@ -24,14 +24,14 @@ void GameBoard::makeTutorialMasks() {
     const eng::Size win = eng::Director::getInstance().getWinSize();
     const float width = getContentSize().width;
     const int raised = board::tutorial::step(currentStep()).rowsRaised;
-    maskUp = viewNode(board::links::makeScale9Sprite("mask.9.png", win), win);
+    maskUp = viewNode(board::links::makeScale9Sprite("mask.9.png", win, eng::Rect(2, 2, 2, 2)), win);
     maskUp->setAnchorPoint(eng::Vec2(0.5f, 0));
     maskUp->setPosition(width / 2, static_cast<float>(raised) * kPlace + 4);
     maskUp->setOpacity(200);
     maskUp->setVisible(false);
     addChild(maskUp);
     const eng::Size half(win.width, win.height / 2);
-    maskDown = viewNode(board::links::makeScale9Sprite("mask.9.png", half), half);
+    maskDown = viewNode(board::links::makeScale9Sprite("mask.9.png", half, eng::Rect(2, 2, 2, 2)), half);
     maskDown->setAnchorPoint(eng::Vec2(0.5f, 1));
     maskDown->setPosition(width / 2, -10);
     maskDown->setOpacity(200);

@@ -86,7 +86,8 @@ TEST(BoardAssetNames, AreAllInTheManifest) {
         if (entry.path().extension() != ".cpp")
             continue;
         std::string code = readText(entry.path().string());
-        for (auto it = std::sregex_iterator(code.begin(), code.end(), literal); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), literal); it != std::sregex_iterator();
+             ++it)
             patterns.insert((*it)[1].str());
     }
     ASSERT_GT(patterns.size(), 20u);
