@@ -1,6 +1,7 @@
 #include "platform/GameCenterPlatform.h"
 
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/jni/JavaCalls.h"
 #include "platform/CallbackSlots.h"
 #include "platform/JavaClassPaths.h"
@@ -38,6 +39,29 @@ void GameCenterPlatform::showLeaderboard(std::string leaderboardId) {
 
 std::string GameCenterPlatform::getRank(std::string leaderboardId) {
     return callString(javaClassPath, "getLeaderboardRank", javasig::kStringString, {leaderboardId});
+}
+
+int GameCenterPlatform::parseRank(const std::string& text) {
+    if (text.empty() || text.size() > 9)
+        return -1;  // nine digits always fit an int
+    int rank = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+        rank = rank * 10 + (c - '0');
+    }
+    return rank;
+}
+
+int GameCenterPlatform::getRankNumber(std::string leaderboardId) {
+    const std::string answer = getRank(std::move(leaderboardId));
+    const int rank = parseRank(answer);
+    static bool reported = false;
+    if (rank < 0 && !answer.empty() && !reported) {
+        reported = true;
+        eng::log("GameCenterPlatform::getRankNumber: ignoring the rank \"%s\", not a number", answer.c_str());
+    }
+    return rank;
 }
 
 std::string GameCenterPlatform::getTopScore(std::string leaderboardId) {

@@ -24,6 +24,10 @@ public:
     void showLeaderboard(std::string leaderboardId);
     // The host's rank as it answered it ("" when it has none); the caller validates it.
     std::string getRank(std::string leaderboardId);
+    // The rank as a number: -1 when the host has none or answers something that is not a plain
+    // decimal number (logged once).
+    int getRankNumber(std::string leaderboardId);
+    static int parseRank(const std::string& text);
     std::string getTopScore(std::string leaderboardId);
     bool isGooglePlayServicesAvailable();
     void reConnectGameService();

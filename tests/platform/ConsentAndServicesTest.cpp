@@ -108,6 +108,20 @@ TEST_F(GameServices, DefaultsAndMissingService) {
               "(Ljava/lang/String;I)V");
 }
 
+TEST_F(GameServices, RankIsANumberOrMinusOne) {
+    struct Case {
+        const char* text;
+        int rank;
+    };
+    for (const Case& c : {Case{"12", 12}, Case{"0", 0}, Case{"", -1}, Case{"12a", -1}, Case{"-3", -1},
+                          Case{" 4", -1}, Case{"1234567890123", -1}, Case{"%s", -1}})
+        EXPECT_EQ(GameCenterPlatform::parseRank(c.text), c.rank) << c.text;
+    host->answer(javaclass::kGameServiceLibrary, "getLeaderboardRank", javasig::kStringString,
+                 std::string("n/a"));
+    EXPECT_EQ(GameCenterPlatform::getInstance()->getRankNumber("board"), -1);
+    EXPECT_EQ(GameCenterPlatform::getInstance()->getRank("board"), "n/a") << "passed through unchanged";
+}
+
 TEST_F(GameServices, StartReviewRunsNoReviewFunction) {
     int runs = 0;
     StoreReviewDelegate* review = StoreReviewDelegate::getInstance();
