@@ -3,8 +3,12 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/nodes/Scale9Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "ui/ZekSprites.h"
 
 eng::FiniteTimeAction* zek_CreatePopInAction() {
     return eng::Sequence::create(eng::ScaleTo::create(0.15f, 1.05f), eng::ScaleTo::create(0.1f, 1.0f));
@@ -30,4 +34,33 @@ eng::Scale9Sprite* zek_CreateDialogMask(uint8_t opacity) {
     mask->setAnchorPoint(eng::Vec2::ANCHOR_MIDDLE);
     mask->setOpacity(opacity);
     return mask;
+}
+
+eng::Sprite* zek_AddDialogMaskAndPanel(eng::Node* dialog, const std::string& panelName) {
+    if (!dialog) {
+        return nullptr;
+    }
+    eng::Scale9Sprite* mask = zek_CreateDialogMask(kDialogMaskOpacity);
+    if (!mask) {
+        return nullptr;
+    }
+    const eng::Size win = eng::Director::getInstance().getWinSize();
+    mask->setPosition(win.width / 2, win.height / 2);
+    dialog->addChild(mask, -1);
+    eng::Sprite* panel = zek_CreateSprite(panelName);
+    panel->setPosition(win.width * 0.5f, win.height * 0.54f);
+    dialog->addChild(panel, 1);
+    zek_RunPopIn(panel);
+    return panel;
+}
+
+eng::EventListenerTouchOneByOne* zek_SwallowAllTouches(eng::Node* dialog) {
+    if (!dialog) {
+        return nullptr;
+    }
+    eng::EventListenerTouchOneByOne* listener = eng::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
+    eng::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(listener, dialog);
+    return listener;
 }

@@ -2,10 +2,14 @@
 
 #include <cstdint>
 
+#include <string>
+
 namespace eng {
+class EventListenerTouchOneByOne;
 class Node;
 class FiniteTimeAction;
 class Scale9Sprite;
+class Sprite;
 }  // namespace eng
 
 // The look every dialog shares.
@@ -17,6 +21,16 @@ void zek_RunPopIn(eng::Node* node);
 // The dimming mask: the 9-slice frame "mask.9.png" (cap insets 2, 2, 2, 2) sized to the window,
 // anchored in its middle, with the given opacity. Null (logged) when the frame is missing.
 eng::Scale9Sprite* zek_CreateDialogMask(uint8_t opacity);
+
+// The start of a stand-alone dialog (a layer of its own): the mask (opacity 150) centred on the
+// window at z-order -1, then the panel picture (a frame or a file) at (0.5, 0.54) of the window,
+// z-order 1, popping in. Returns the panel; null with nothing added when the mask frame is
+// missing (such dialogs then ask the engine to end).
+eng::Sprite* zek_AddDialogMaskAndPanel(eng::Node* dialog, const std::string& panelName);
+// A single-touch listener bound to `dialog` that claims and swallows every touch, so buttons on
+// the dialog (drawn above it) still come first and nothing below reacts. The dispatcher keeps it
+// until the dialog goes.
+eng::EventListenerTouchOneByOne* zek_SwallowAllTouches(eng::Node* dialog);
 
 inline constexpr const char* kDialogMaskFrame = "mask.9.png";
 inline constexpr uint8_t kDialogMaskOpacity = 150;

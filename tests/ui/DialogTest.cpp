@@ -223,6 +223,38 @@ TEST_F(DialogTest, BasicDialogLayerPopsItsPanelIn) {
     EXPECT_EQ(layer->getChildrenCount(), 2u);
 }
 
+TEST_F(DialogTest, StandAloneDialogSwallowsEverythingButItsButtons) {
+    eng::Layer* dialog = eng::Layer::create();
+    EXPECT_EQ(zek_AddDialogMaskAndPanel(dialog, "panel.png"), nullptr) << "no mask frame";
+    EXPECT_EQ(dialog->getChildrenCount(), 0u);
+    addMaskFrame();
+    eng::Sprite* panel = zek_AddDialogMaskAndPanel(dialog, "panel.png");
+    ASSERT_NE(panel, nullptr);
+    const eng::Size win = director().getWinSize();
+    EXPECT_EQ(panel->getPosition(), (eng::Vec2{win.width * 0.5f, win.height * 0.54f}));
+    EXPECT_EQ(panel->getLocalZOrder(), 1);
+    int clicks = 0;
+    MySprite* button = MySprite::createEmpty(
+        {60, 40}, [&clicks](MySprite*) { ++clicks; }, kClickEffectScale);
+    button->setPosition(150, 100);
+    panel->addChild(button);
+    zek_SwallowAllTouches(dialog);
+    scene()->addChild(dialog, kDialogZOrder);
+    step(15);  // the pop-in
+    EXPECT_FLOAT_EQ(panel->getScale(), 1.0f);
+
+    const eng::Vec2 onButton = panel->convertToWorldSpace({150, 100});
+    tap(onButton);
+    step();
+    tap({5, 5});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(belowBegan, 0);
+    dialog->removeFromParent();
+    step();
+    tap({5, 5});
+    EXPECT_EQ(belowBegan, 1);
+}
+
 class ProgressTouchDialogTest : public DialogTest {};
 
 TEST_F(ProgressTouchDialogTest, TimesOutAfterAboutTenSecondsThenLeaves) {
