@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 #include "tests/board/BoardFixture.h"
 
@@ -228,4 +230,40 @@ TEST_F(Turn, SoundSwitchedOffSilencesTheBoard) {
     EXPECT_EQ(scores.size(), 1u);
     EXPECT_FALSE(sounds.empty());   // the board asked
     EXPECT_TRUE(played().empty());  // and the gate kept quiet
+}
+
+// A move whose first clear lets a block drop into the next full row: two clears in one turn,
+// the second emptying the board.
+TEST_F(Turn, ComboRowValuesBoardClearBonusAndShake) {
+    eng::Node* layer = eng::Node::create();
+    layer->setPosition(10, 20);
+    director().getRunningScene()->addChild(layer);
+    // Row 1 lacks column 3; once it clears, the width-2 block above it drops through into the
+    // gap of row 0 and completes it.
+    GameBoard* board = boardWith({block(4, 1, 0, 0), block(2, 2, 0, 6), block(3, 3, 1, 0), block(4, 4, 1, 4),
+                                  block(1, 5, 2, 2), block(2, 6, 2, 4)},
+                                 {block(2, 3, -1, 0)});
+    data()->setGameLayer(layer);
+    step();
+    drag(board, 2, 2, 78);
+    float farthest = 0;
+    for (int i = 0; i < 240; ++i) {
+        step();
+        eng::Vec2 d = layer->getPosition() - eng::Vec2(10, 20);
+        farthest = std::max({farthest, std::abs(d.x), std::abs(d.y)});
+    }
+    // Second row of the turn is worth 16, plus 300 for the empty board; score factor 1.
+    EXPECT_EQ(scores, (std::vector<int>{8, 316}));
+    const std::vector<std::string> expected = {"audio/blockExplode1.mp3", "audio/blockExplode2.mp3",
+                                               "audio/effectGood.mp3"};
+    for (const std::string& sound : expected)
+        EXPECT_NE(std::find(sounds.begin(), sounds.end(), sound), sounds.end()) << sound;
+    // The board-cleared shake: 0.3 s of strength 7 on the game layer, which ends where it began.
+    EXPECT_GT(farthest, 0.0f);
+    EXPECT_LE(farthest, 7.0f);
+    EXPECT_EQ(layer->getPosition(), eng::Vec2(10, 20));
+    // The empty board got new rows and the turn ended.
+    EXPECT_TRUE(board->getInputEnabled());
+    EXPECT_EQ(board->getComboCount(), 0);
+    EXPECT_FALSE(board->cellList().empty());
 }
