@@ -80,6 +80,7 @@ bool GameBoard::search(Cell* cell, TIP_ARROW_DIRECTION& direction, int& column) 
 }
 
 void GameBoard::searchElimateTipCell() {
+    resetTipCellPos();
     Cell* found = nullptr;
     TIP_ARROW_DIRECTION direction = ARROW_NONE;
     int column = 0;

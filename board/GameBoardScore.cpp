@@ -14,6 +14,7 @@
 
 namespace {
 constexpr int kEffectZ = 102;
+constexpr int kShakeTag = 0x5ac0;
 
 eng::Vec2 screenCentre() {
     eng::Size size = eng::Director::getInstance().getWinSize();
@@ -43,8 +44,13 @@ void GameBoard::runShake(float duration, float strength) {
     eng::Node* layer = GameLayerData::getInstance()->getGameLayer();
     if (!layer)
         return;
-    if (ShakeAction* shake = ShakeAction::create(duration, strength))
+    // A shake starts from where the layer is; one still running would make that a shaken
+    // place, and the layer would stay off by a few points. Stopping it puts the layer back first.
+    layer->stopAllActionsByTag(kShakeTag);
+    if (ShakeAction* shake = ShakeAction::create(duration, strength)) {
+        shake->setTag(kShakeTag);
         layer->runAction(shake);
+    }
 }
 
 void GameBoard::showAfterElimateAniEffect(int rows) {

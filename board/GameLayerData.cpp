@@ -193,7 +193,11 @@ std::string GameLayerData::formatGameInfo(int score, const std::vector<CellParam
 
 void GameLayerData::saveGameInfo() {
     if (!gameBoard) {
-        eng::log("GameLayerData::saveGameInfo without a board");
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            eng::log("GameLayerData::saveGameInfo without a board: nothing saved");
+        }
         return;
     }
     std::vector<CellParam> blocks;

@@ -267,3 +267,18 @@ TEST_F(Turn, ComboRowValuesBoardClearBonusAndShake) {
     EXPECT_EQ(board->getComboCount(), 0);
     EXPECT_FALSE(board->cellList().empty());
 }
+
+TEST_F(Turn, OverlappingShakesLeaveTheLayerWhereItWas) {
+    eng::Node* layer = eng::Node::create();
+    layer->setPosition(10, 20);
+    director().getRunningScene()->addChild(layer);
+    GameBoard* board = boardWith({block(1, 1, 0, 0)});
+    data()->setGameLayer(layer);
+    // Two board-cleared pictures 0.1 s apart: the second shake starts while the first runs.
+    board->showClearEffect(false);
+    step(6);
+    EXPECT_NE(layer->getPosition(), eng::Vec2(10, 20));
+    board->showClearEffect(false);
+    step(30);
+    EXPECT_EQ(layer->getPosition(), eng::Vec2(10, 20));
+}
