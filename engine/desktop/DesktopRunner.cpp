@@ -156,8 +156,9 @@ private:
     void frame() {
         auto& director = Director::getInstance();
         double dt = kFrameSeconds;
+        // Headless there is no real input, but events posted to SDL (by tests) still arrive.
+        pollEvents();
         if (!_options.headless) {
-            pollEvents();
             auto now = std::chrono::steady_clock::now();
             dt = std::min(0.1, std::chrono::duration<double>(now - _last).count());
             _last = now;

@@ -1,4 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 #include "engine/base/UserDefault.h"
 #include "engine/desktop/DesktopRunner.h"
 #include "engine/desktop/Device.h"
+#include "engine/desktop/GLContext.h"
 #include "engine/desktop/Script.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
@@ -61,12 +65,29 @@ public:
                 {eng::Director::getInstance().getTotalFrames(), "key" + std::to_string(int(key)), {}});
         };
         eng::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, scene);
-        scene->schedule([this](float) { _clock.push_back(eng::Clock::get().nowSeconds()); }, "clock");
+        scene->schedule(
+            [this](float) {
+                _clock.push_back(eng::Clock::get().nowSeconds());
+                if (onFrame)
+                    onFrame(eng::Director::getInstance().getTotalFrames());
+            },
+            "clock");
         eng::Director::getInstance().runWithScene(scene);
         return true;
     }
 
+    void applicationDidEnterBackground() override {
+        _heard.push_back({eng::Director::getInstance().getTotalFrames(), "background", {}});
+        eng::Application::applicationDidEnterBackground();
+    }
+    void applicationWillEnterForeground() override {
+        _heard.push_back({eng::Director::getInstance().getTotalFrames(), "foreground", {}});
+        eng::Application::applicationWillEnterForeground();
+    }
+
     static inline std::vector<int> randoms;
+    // Runs at each frame of the scene (after input), for tests that post window events.
+    static inline std::function<void(uint64_t)> onFrame;
 
 private:
     std::vector<Heard>& _heard;
@@ -129,6 +150,49 @@ cancel
     ASSERT_EQ(clock.size(), 41u);
     EXPECT_NEAR(clock.front(), 1000 + 1.0 / 60, 1e-6);
     EXPECT_NEAR(clock.back(), 1000 + 41.0 / 60, 1e-6);
+}
+
+// Window events as SDL reports them: the mouse in window pixels becomes a touch in design
+// units; minimising stops the frames until the window is restored.
+TEST_F(RunnerTest, MouseAndMinimiseAsTheWindowReportsThem) {
+    auto post = [](Uint32 type, Sint32 x, Sint32 y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.which = 0;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    };
+    auto window = [](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        e.window.windowID = SDL_GetWindowID(eng::desktop::GLContext::getInstance().window());
+        SDL_PushEvent(&e);
+    };
+    RecordingApp::onFrame = [&](uint64_t frame) {
+        if (frame == 1)
+            eng::Director::getInstance().getView().setDesignResolutionSize(720, 1440,
+                                                                           eng::ResolutionPolicy::SHOW_ALL);
+        if (frame == 2)
+            post(SDL_MOUSEBUTTONDOWN, 90, 540);
+        if (frame == 3)
+            post(SDL_MOUSEBUTTONUP, 90, 540);
+        if (frame == 4)
+            window(SDL_WINDOWEVENT_MINIMIZED);
+    };
+    ASSERT_EQ(run({"--headless", "--frames", "20"}), 0);
+    RecordingApp::onFrame = nullptr;
+    ASSERT_GE(heard.size(), 3u);
+    EXPECT_EQ(heard[0].what, "down");
+    EXPECT_EQ(heard[0].frame, 3u);
+    EXPECT_EQ(heard[0].at, eng::Vec2(180, 360));
+    EXPECT_EQ(heard[1].what, "up");
+    EXPECT_EQ(heard[1].frame, 4u);
+    EXPECT_EQ(heard[2].what, "background");
+    // Stopped: no frame of the scene ran after the one that posted the minimise.
+    EXPECT_EQ(clock.size(), 4u);
 }
 
 TEST_F(RunnerTest, FramesFlagStopsTheRunAndQuitStopsTheScript) {
