@@ -71,6 +71,7 @@ TEST_F(ParticleTest, ABurstEmitsForItsDurationAndRemovesItselfWhenTheLastParticl
     EXPECT_EQ(burst->getPosition(), Vec2(10, 20)) << "the file's source position";
     burst->setAutoRemoveOnFinish(true);
     scene->addChild(burst);
+    burst->retain();  // to watch it after the scene let it go
     frames(8);
     EXPECT_FALSE(burst->isActive());
     size_t emitted = burst->getParticleCount();
@@ -84,6 +85,8 @@ TEST_F(ParticleTest, ABurstEmitsForItsDurationAndRemovesItselfWhenTheLastParticl
         ++frame;
     }
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(burst->getReferenceCount(), 1u) << "only the test's own reference is left";
+    burst->release();
     EXPECT_GE(frame, 6 + 36);
     EXPECT_LE(frame, 6 + 62);
 }
