@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,10 @@ namespace {
 
 constexpr int kChannels = 32;
 
+// ALSA prints its own lines to stderr while SDL probes for a device; the outcome is reported
+// once by AudioEngine instead.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 int mixerVolume(float volume) {
     return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -21,7 +26,9 @@ int mixerVolume(float volume) {
 }  // namespace
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(std::string* error) {
+    snd_lib_error_set_handler(quietAlsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        snd_lib_error_set_handler(nullptr);
         if (error) {
             *error = SDL_GetError();
         }
@@ -29,6 +36,7 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(std::string* er
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        snd_lib_error_set_handler(nullptr);
         if (error) {
             *error = Mix_GetError();
         }
@@ -36,6 +44,7 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(std::string* er
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    snd_lib_error_set_handler(nullptr);
     std::unique_ptr<SdlMixerAudioBackend> backend(new SdlMixerAudioBackend());
     backend->_channels.resize(size_t(Mix_AllocateChannels(kChannels)));
     return backend;
