@@ -12,6 +12,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Random.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 
 using board::kPlace;
 
@@ -82,6 +83,10 @@ Cell* Cell::copySelf() const {
     copy->setTag(getTag());
     copy->setLocalZOrder(getLocalZOrder());
     return copy;
+}
+
+eng::Sprite* Cell::getStoneCellSprite() const {
+    return dynamic_cast<eng::Sprite*>(stoneSprite);
 }
 
 void Cell::setDisableStatus() {

@@ -6,6 +6,10 @@
 #include "board/Retained.h"
 #include "engine/nodes/Node.h"
 
+namespace eng {
+class Sprite;
+}
+
 // One block of jewels: its record and its picture. The picture may be missing (its frame is
 // not loaded); the block then plays by the same rules and its effects skip what needs a picture.
 class Cell : public eng::Node {
@@ -40,7 +44,8 @@ public:
 
     void setOpacity(uint8_t opacity) override { eng::Node::setOpacity(opacity); }
     eng::Node* getCellSprite() const { return cellSprite; }
-    eng::Node* getStoneCellSprite() const { return stoneSprite; }
+    // The grey overlay, or null (none yet, or its frame is missing).
+    eng::Sprite* getStoneCellSprite() const;
     const std::string& getCellSpriteName() const { return cellSpriteName; }
     void setCellSpriteName(const std::string& name) { cellSpriteName = name; }
 

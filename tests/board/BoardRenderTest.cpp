@@ -82,6 +82,10 @@ TEST_F(BoardRender, GameOverGreysTheBlocks) {
     EXPECT_EQ(countPosts("over"), 1);
     step(150);  // every block greyed (1.5 s) and faded in (0.5 s)
     EXPECT_TRUE(board->getDisableQueue().empty());
+    for (Cell* cell : board->cellList()) {
+        ASSERT_NE(cell->getStoneCellSprite(), nullptr);
+        EXPECT_EQ(cell->getStoneCellSprite()->getOpacity(), 200);
+    }
     eng::Image image = gametest::renderToImage(*director().getRunningScene(), 720, 1280);
     EXPECT_TRUE(gametest::matchesGolden(image, "board/game_over.png"));
 }
