@@ -75,6 +75,7 @@ TEST_F(DialogTest, DimAreaClosesTheDialogOnlyWhenAsked) {
         button->setPosition(180, 360);
         dialog.node->addChild(button);
         scene()->addChild(dialog.node, kDialogZOrder);
+        dialog.node->retain();  // to look at it after it closed
 
         // The button on the dialog still gets its tap first.
         tap({180, 360});
@@ -90,6 +91,7 @@ TEST_F(DialogTest, DimAreaClosesTheDialogOnlyWhenAsked) {
         if (!closeOnTouch) {
             dialog.node->removeFromParent();
         }
+        dialog.node->release();
     }
     // With no dialog up, touches reach what is below.
     tap({20, 20});
