@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@ public:
 
     void logFBEvent(const std::string& name);
     void logFBEvent(const std::string& name, const std::string& key, const std::string& value);
-    // A string literal would otherwise pick the bool overload.
-    void logFBEvent(const std::string& name, const std::string& key, const char* value) {
+    // A string literal would otherwise pick the bool overload (and a plain const char* parameter
+    // would catch braced key lists).
+    template <size_t N>
+    void logFBEvent(const std::string& name, const std::string& key, const char (&value)[N]) {
         logFBEvent(name, key, std::string(value));
     }
     void logFBEvent(const std::string& name, const std::string& key, double value);
@@ -22,6 +25,12 @@ public:
     void logFBEvent(const std::string& name, const std::string& key, bool value);
     void logFBEvent(const std::string& name, const std::vector<std::string>& stringKeys,
                     const std::vector<std::string>& stringValues);
+    // Braced lists of literals ({"a"}, {"b"}) land here rather than on the single-pair overloads.
+    void logFBEvent(const std::string& name, std::initializer_list<const char*> stringKeys,
+                    std::initializer_list<const char*> stringValues) {
+        logFBEvent(name, std::vector<std::string>(stringKeys.begin(), stringKeys.end()),
+                   std::vector<std::string>(stringValues.begin(), stringValues.end()));
+    }
     void logFBEvent(const std::string& name, const std::vector<std::string>& stringKeys,
                     const std::vector<std::string>& stringValues, const std::vector<std::string>& intKeys,
                     const std::vector<int>& intValues);

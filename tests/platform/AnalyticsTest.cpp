@@ -56,10 +56,15 @@ TEST_F(Analytics, SameKeyAsStringAndIntEndsAsTheInt) {
     EXPECT_EQ(FakeHostServices::toJsonLine(lastEvent()), R"({"name":"dup","params":{"k":3}})");
 }
 
-TEST_F(Analytics, StringLiteralValueIsAString) {
+// Literals and braced lists reach the overload they read as, not bool or a single pair.
+TEST_F(Analytics, LiteralsPickTheOverloadTheyReadAs) {
     withServices();
     FireBaseSdk::getInstance()->logFBEvent("e", "k", "v");
     EXPECT_EQ(FakeHostServices::toJsonLine(lastEvent()), R"({"name":"e","params":{"k":"v"}})");
+    FireBaseSdk::getInstance()->logFBEvent("e", {"a"}, {"b"});
+    EXPECT_EQ(FakeHostServices::toJsonLine(lastEvent()), R"({"name":"e","params":{"a":"b"}})");
+    FireBaseSdk::getInstance()->logFBEvent("e", {"a", "c"}, {"b", "d"});
+    EXPECT_EQ(FakeHostServices::toJsonLine(lastEvent()), R"({"name":"e","params":{"a":"b","c":"d"}})");
 }
 
 TEST_F(Analytics, JsonLinesEscapeWhatTheyCarry) {
