@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -141,18 +142,24 @@ void AssetTree::writeAtlas(const std::string& plist, std::vector<FrameArt>& fram
         rects[i].w = frames[i].image.width() + 2 * kPadding;
         rects[i].h = frames[i].image.height() + 2 * kPadding;
     }
-    // Smallest power-of-two texture that holds everything.
+    // The smallest texture that holds everything, in steps of 64 pixels (the engine clamps and
+    // does not mipmap, so sides need not be powers of two).
     std::vector<std::pair<int, int>> sizes;
-    for (int w = 64; w <= maxSize; w *= 2)
-        for (int h = 64; h <= maxSize; h *= 2)
+    for (int w = 64; w <= maxSize; w += 64)
+        for (int h = 64; h <= maxSize; h += 64)
             if (h <= w * 2 && w <= h * 2)
                 sizes.push_back({w, h});
     std::sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
         return a.first * a.second != b.first * b.second ? a.first * a.second < b.first * b.second
                                                         : a.first > b.first;
     });
+    long long area = 0;
+    for (const auto& r : rects)
+        area += (long long)r.w * r.h;
     int texW = 0, texH = 0;
     for (auto [w, h] : sizes) {
+        if ((long long)w * h < area)
+            continue;
         if (tryPack(rects, w, h)) {
             texW = w;
             texH = h;

@@ -73,6 +73,11 @@ std::vector<Pt> facetShape(int colour, double r) {
     return v;
 }
 
+// Yellow turns olive when mixed with black; its shadows go toward amber instead.
+Rgb shade(Rgb base, int colour, double t) {
+    return colour == 3 ? mix(base, hex(0x8A3A00), t * 1.05) : darken(base, t);
+}
+
 void polyPath(cairo_t* cr, const std::vector<Pt>& v, double cx, double cy, double k = 1.0) {
     cairo_new_sub_path(cr);
     for (const Pt& p : v)
@@ -94,7 +99,7 @@ void sparkle(cairo_t* cr, double cx, double cy, double r, double alpha) {
 void facetedGem(cairo_t* cr, int colour, double cx, double cy, double r, Rgb base, bool iridescent) {
     std::vector<Pt> v = facetShape(colour, r);
     const double lx = -0.6, ly = -0.8;
-    Rgb dark = darken(base, 0.5), light = lighten(base, 0.6);
+    Rgb dark = shade(base, colour, 0.5), light = lighten(base, 0.6);
     // Shadow of the gem on the block face.
     cairo_save(cr);
     polyPath(cr, v, cx + 1.5, cy + 2.5, 1.02);
@@ -135,7 +140,7 @@ void facetedGem(cairo_t* cr, int colour, double cx, double cy, double r, Rgb bas
     polyPath(cr, v, cx, cy);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_width(cr, 1.8);
-    setColor(cr, darken(base, 0.62), 0.95);
+    setColor(cr, shade(base, colour, 0.62), 0.95);
     cairo_stroke(cr);
     sparkle(cr, cx - r * 0.3, cy - r * 0.38, r * 0.42, 0.95);
 }
@@ -160,10 +165,10 @@ Surface block(int width, int colour, Kind kind) {
     if (kind == Kind::Rainbow) {
         fillVertical(cr, 0, H, hex(0xFFFFFF), hex(0x8E86B8));
     } else {
-        fillVertical(cr, 0, H, lighten(base, 0.5), darken(base, 0.5));
+        fillVertical(cr, 0, H, lighten(base, 0.5), shade(base, colour, 0.5));
     }
     cairo_set_line_width(cr, 1.6);
-    setColor(cr, kind == Kind::Rainbow ? hex(0x3B2C6B) : darken(base, 0.7), 0.9);
+    setColor(cr, kind == Kind::Rainbow ? hex(0x3B2C6B) : shade(base, colour, 0.7), 0.9);
     cairo_stroke(cr);
     // Face.
     roundedRect(cr, 6, 5.5, W - 12, H - 13, 9.5);
@@ -183,17 +188,17 @@ Surface block(int width, int colour, Kind kind) {
         cairo_fill_preserve(cr);
         cairo_pattern_destroy(p);
     } else {
-        fillVertical(cr, 5, H - 8, lighten(base, 0.2), darken(base, 0.16));
+        fillVertical(cr, 5, H - 8, lighten(base, 0.2), shade(base, colour, 0.16));
     }
     cairo_set_line_width(cr, 2);
-    setColor(cr, darken(base, 0.5), 0.45);
+    setColor(cr, shade(base, colour, 0.5), 0.45);
     cairo_stroke(cr);
     // Grooves between the places of a long block.
     for (int i = 1; i < width; ++i) {
         double x = i * kPlace;
         cairo_move_to(cr, x - 0.5, 9);
         cairo_line_to(cr, x - 0.5, H - 12);
-        setColor(cr, kind == Kind::Rainbow ? hex(0x3B2C6B) : darken(base, 0.45), 0.55);
+        setColor(cr, kind == Kind::Rainbow ? hex(0x3B2C6B) : shade(base, colour, 0.45), 0.55);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
         cairo_move_to(cr, x + 1.5, 9);
@@ -214,7 +219,7 @@ Surface block(int width, int colour, Kind kind) {
         for (int i = 0; i < width; ++i) {
             double cx = i * kPlace + kPlace / 2.0, cy = H / 2.0 - 2;
             cairo_arc(cr, cx, cy, 13, 0, 2 * kPi);
-            fillVertical(cr, cy - 13, cy + 13, darken(base, 0.35), lighten(base, 0.25));
+            fillVertical(cr, cy - 13, cy + 13, shade(base, colour, 0.35), lighten(base, 0.25));
             cairo_new_path(cr);
         }
     } else {

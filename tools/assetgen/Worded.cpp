@@ -1,5 +1,7 @@
 // Pictures with words, one per shipped language: prefix + file stem + ".png".
+#include <future>
 #include <string>
+#include <vector>
 
 #include "tools/assetgen/Palette.h"
 #include "tools/assetgen/Stages.h"
@@ -95,14 +97,21 @@ TextStyle styleFor(Look look, int maxWidth, int maxHeight) {
 }  // namespace
 
 void generateWorded(AssetTree& tree, const WordTable& words) {
-    for (const WordedPicture& p : kPictures) {
-        for (const std::string& stem : words.stems) {
-            TextStyle t = styleFor(p.look, p.maxWidth, p.maxHeight);
-            t.language = words.language(stem);
-            tree.addFrame(p.atlas, std::string(p.prefix) + stem + ".png",
-                          renderText(words.text(p.key, stem), t));
-        }
+    // One thread per language: Pango gives each thread its own font map, and the tree's
+    // frame list is locked. A failure in any of them is rethrown here.
+    std::vector<std::future<void>> workers;
+    for (const std::string& stem : words.stems) {
+        workers.push_back(std::async(std::launch::async, [&tree, &words, stem] {
+            for (const WordedPicture& p : kPictures) {
+                TextStyle t = styleFor(p.look, p.maxWidth, p.maxHeight);
+                t.language = words.language(stem);
+                tree.addFrame(p.atlas, std::string(p.prefix) + stem + ".png",
+                              renderText(words.text(p.key, stem), t));
+            }
+        }));
     }
+    for (auto& w : workers)
+        w.get();
 }
 
 }  // namespace assetgen

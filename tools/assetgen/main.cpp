@@ -44,22 +44,31 @@ int main(int argc, char** argv) {
     if (source.empty() || out.empty())
         return usage();
     auto start = std::chrono::steady_clock::now();
+    std::string timings;
+    auto timed = [&timings](const char* stage, const auto& run) {
+        auto t0 = std::chrono::steady_clock::now();
+        run();
+        char line[96];
+        std::snprintf(line, sizeof line, " %s %.1fs", stage,
+                      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        timings += line;
+    };
     try {
         std::string tmp = out + ".tmp";
         fs::remove_all(tmp);
         fs::create_directories(tmp);
         assetgen::AssetTree tree(tmp);
         assetgen::WordTable words = assetgen::readWordTable(source);
-        assetgen::copyData(tree, source);
-        assetgen::generateCells(tree);
-        assetgen::generateGameUi(tree);
-        assetgen::generateScreens(tree);
-        assetgen::generateWorded(tree, words);
-        assetgen::generateFonts(tree);
-        assetgen::generateAnimations(tree);
-        assetgen::generateParticles(tree);
-        assetgen::generateSounds(tree, out + ".work", lame);
-        tree.writeAtlases(2048);
+        timed("copyData", [&] { assetgen::copyData(tree, source); });
+        timed("generateCells", [&] { assetgen::generateCells(tree); });
+        timed("generateGameUi", [&] { assetgen::generateGameUi(tree); });
+        timed("generateScreens", [&] { assetgen::generateScreens(tree); });
+        timed("generateWorded", [&] { assetgen::generateWorded(tree, words); });
+        timed("generateFonts", [&] { assetgen::generateFonts(tree); });
+        timed("generateAnimations", [&] { assetgen::generateAnimations(tree); });
+        timed("generateParticles", [&] { assetgen::generateParticles(tree); });
+        timed("generateSounds", [&] { assetgen::generateSounds(tree, out + ".work", lame); });
+        timed("writeAtlases", [&] { tree.writeAtlases(2048); });
         if (!sheet.empty()) {
             assetgen::writeContactSheet(tree, sheet);
             assetgen::writeScenePreview(tree,
@@ -73,7 +82,8 @@ int main(int argc, char** argv) {
         fs::rename(tmp, out);
         fs::remove_all(out + ".work");
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("assetgen: %zu files in %s (%.1f s)\n", tree.files().size(), out.c_str(), s);
+        std::printf("assetgen: %zu files in %s (%.1f s:%s)\n", tree.files().size(), out.c_str(), s,
+                    timings.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "assetgen: %s\n", e.what());
         return 1;
