@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "board/TutorialScript.h"
+#include "engine/input/InputQueue.h"
 #include "tests/board/BoardFixture.h"
 
 using Hints = BoardFixture;
@@ -200,4 +201,84 @@ TEST_F(Tutorial, RestartsAtStepZeroInTheNextLaunch) {
     GameLayerData::purgeInstance();  // a new launch
     EXPECT_EQ(data()->getTutorialStep(), 0);
     EXPECT_FALSE(data()->getIsToturialGuided());
+}
+
+namespace {
+// A touch drag queued as the window would deliver it, played at the next frame's input step.
+void queueDrag(const eng::Vec2& from, const eng::Vec2& to) {
+    auto& queue = eng::InputQueue::getInstance();
+    queue.push({eng::InputEvent::Type::TouchDown, 0, from});
+    queue.push({eng::InputEvent::Type::TouchMove, 0, (from + to) * 0.5f});
+    queue.push({eng::InputEvent::Type::TouchMove, 0, to});
+    queue.push({eng::InputEvent::Type::TouchUp, 0, to});
+}
+}  // namespace
+
+// The game scene's way: a fresh player plays the tutorial, then whole turns, every touch going
+// through the input queue of the frame loop; every turn ends with a save of the running score.
+TEST_F(Tutorial, ThenWholeTurnsThroughTheInputQueue) {
+    director().setInputPump([] { eng::InputQueue::getInstance().dispatchAll(); });
+    GameBoard* board = GameBoard::create(eng::Size(624, 780), "img/board/board.png");
+    board->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    board->setPosition(180, 360);
+    director().getRunningScene()->addChild(board);
+    data()->setGameBoard(board);
+    const float moves[3] = {2 * 78, -78, 2 * 78};
+    for (int s = 0; s < 3; ++s) {
+        int waited = 0;
+        while (!(board->getInputEnabled() && countPosts("tutorial_start") == s + 1) && waited++ < 1200)
+            step();
+        ASSERT_TRUE(board->getInputEnabled()) << "step " << s;
+        eng::Vec2 at = allowedBlockAt(board, s);
+        queueDrag(at, at + eng::Vec2(moves[s], 0));
+        step();
+        EXPECT_FALSE(board->getInputEnabled()) << "step " << s;
+    }
+    int waited = 0;
+    while (!(data()->getIsToturialGuided() && board->getInputEnabled()) && waited++ < 1200)
+        step();
+    ASSERT_TRUE(data()->getIsToturialGuided());
+
+    for (int turn = 0; turn < 12 && !board->getIsGameOver(); ++turn) {
+        ASSERT_TRUE(board->getInputEnabled()) << "turn " << turn;
+        // The hint's move when there is one, else the first block with room moved one place.
+        Cell* chosen = nullptr;
+        int column = 0;
+        for (Cell* cell : board->cellList()) {
+            TIP_ARROW_DIRECTION direction = ARROW_NONE;
+            if (board->search(cell, direction, column)) {
+                chosen = cell;
+                break;
+            }
+        }
+        if (!chosen) {
+            for (Cell* cell : board->cellList()) {
+                const CellParam& p = cell->cellParam();
+                bool leftFree = p.headCol > 0, rightFree = p.endCol < 8;
+                for (Cell* other : board->getSameRowCells(p.row)) {
+                    leftFree = leftFree && other->cellParam().endCol != p.headCol;
+                    rightFree = rightFree && other->cellParam().headCol != p.endCol;
+                }
+                if (leftFree || rightFree) {
+                    chosen = cell;
+                    column = p.headCol + (rightFree ? 1 : -1);
+                    break;
+                }
+            }
+        }
+        ASSERT_NE(chosen, nullptr);
+        const CellParam& p = chosen->cellParam();
+        eng::Vec2 at = board->convertToWorldSpace(eng::Vec2(p.headCol * 78 + 20, p.row * 78 + 39));
+        queueDrag(at, at + eng::Vec2((column - p.headCol) * 78.0f, 0));
+        step();
+        waited = 0;
+        while (!board->getInputEnabled() && !board->getIsGameOver() && waited++ < 1200)
+            step();
+        if (board->getIsGameOver())
+            break;
+        const std::string saved = store().getStringForKey("gameInfo");
+        EXPECT_EQ(saved.substr(0, saved.find(';')), std::to_string(board::player::getCurScoreNum())) << saved;
+        EXPECT_EQ(board->getComboCount(), 0);
+    }
+    EXPECT_GT(scores.size(), 5u);
 }
