@@ -34,7 +34,7 @@ public:
     // The player's switch: stored, then "notify_language" is posted.
     void changeLanguage(LanguageId id);
 
-    virtual ~MultiLanguageManager() override = default;
+    ~MultiLanguageManager() override = default;
     virtual LanguageId getCurLanguageType() const { return _curLanguageType; }
     virtual void setCurLanguageType(LanguageId id) { _curLanguageType = id; }
     virtual int getSupportLanguageCount() const { return _supportLanguageCount; }

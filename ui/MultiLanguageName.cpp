@@ -11,15 +11,15 @@ std::string MultiLanguageName::*MultiLanguageName::memberFor(const std::string& 
         std::string MultiLanguageName::*member;
     };
     static const Named kFields[] = {
-        {"nameEN", &MultiLanguageName::_NameEN}, {"nameCN", &MultiLanguageName::_NameCN},
-        {"nameTW", &MultiLanguageName::_NameTW}, {"nameFR", &MultiLanguageName::_NameFR},
-        {"nameIT", &MultiLanguageName::_NameIT}, {"nameDE", &MultiLanguageName::_NameDE},
-        {"nameES", &MultiLanguageName::_NameES}, {"nameNL", &MultiLanguageName::_NameNL},
-        {"nameRU", &MultiLanguageName::_NameRU}, {"nameKR", &MultiLanguageName::_NameKR},
-        {"nameJP", &MultiLanguageName::_NameJP}, {"nameHU", &MultiLanguageName::_NameHU},
-        {"namePT", &MultiLanguageName::_NamePT}, {"nameAR", &MultiLanguageName::_NameAR},
-        {"nameNO", &MultiLanguageName::_NameNO}, {"namePL", &MultiLanguageName::_NamePL},
-        {"nameVN", &MultiLanguageName::_NameVN}, {"nameTH", &MultiLanguageName::_NameTH},
+        {"nameEN", &MultiLanguageName::mNameEN}, {"nameCN", &MultiLanguageName::mNameCN},
+        {"nameTW", &MultiLanguageName::mNameTW}, {"nameFR", &MultiLanguageName::mNameFR},
+        {"nameIT", &MultiLanguageName::mNameIT}, {"nameDE", &MultiLanguageName::mNameDE},
+        {"nameES", &MultiLanguageName::mNameES}, {"nameNL", &MultiLanguageName::mNameNL},
+        {"nameRU", &MultiLanguageName::mNameRU}, {"nameKR", &MultiLanguageName::mNameKR},
+        {"nameJP", &MultiLanguageName::mNameJP}, {"nameHU", &MultiLanguageName::mNameHU},
+        {"namePT", &MultiLanguageName::mNamePT}, {"nameAR", &MultiLanguageName::mNameAR},
+        {"nameNO", &MultiLanguageName::mNameNO}, {"namePL", &MultiLanguageName::mNamePL},
+        {"nameVN", &MultiLanguageName::mNameVN}, {"nameTH", &MultiLanguageName::mNameTH},
     };
     for (const Named& named : kFields) {
         if (key == named.key) {
@@ -52,5 +52,5 @@ MultiLanguageName* MultiLanguageName::parse(const rapidjson::Value& object) {
 std::string MultiLanguageName::getName() const {
     const LanguageId id = MultiLanguageManager::getInstance()->getCurLanguageType();
     const std::string& picked = this->*memberFor(language::displayNameField(id));
-    return picked.empty() ? _NameEN : picked;
+    return picked.empty() ? mNameEN : picked;
 }

@@ -19,10 +19,10 @@ public:
 
 #define MULTI_LANGUAGE_NAME_FIELD(Field)                \
     virtual const std::string& get##Field() const {     \
-        return _##Field;                                \
+        return m##Field;                                \
     }                                                   \
     virtual void set##Field(const std::string& value) { \
-        _##Field = value;                               \
+        m##Field = value;                               \
     }
     MULTI_LANGUAGE_NAME_FIELD(NameEN)
     MULTI_LANGUAGE_NAME_FIELD(NameCN)
@@ -49,6 +49,6 @@ private:
     // The member holding the field called `key` ("nameEN", ...), or null.
     static std::string MultiLanguageName::*memberFor(const std::string& key);
 
-    std::string _NameEN, _NameCN, _NameTW, _NameFR, _NameIT, _NameDE, _NameES, _NameNL, _NameRU, _NameKR,
-        _NameJP, _NameHU, _NamePT, _NameAR, _NameNO, _NamePL, _NameVN, _NameTH;
+    std::string mNameEN, mNameCN, mNameTW, mNameFR, mNameIT, mNameDE, mNameES, mNameNL, mNameRU, mNameKR,
+        mNameJP, mNameHU, mNamePT, mNameAR, mNameNO, mNamePL, mNameVN, mNameTH;
 };

@@ -1,5 +1,6 @@
 #include "ui/ZekSaveToFile.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -56,8 +57,8 @@ bool zek_SaveToFile(eng::Node* node, std::function<void()> done, const std::stri
         return false;
     }
     const eng::Size size = node->getContentSize();
-    eng::RenderTexture* target =
-        eng::RenderTexture::create(static_cast<int>(size.width + 0.5f), static_cast<int>(size.height + 0.5f));
+    eng::RenderTexture* target = eng::RenderTexture::create(static_cast<int>(std::lround(size.width)),
+                                                            static_cast<int>(std::lround(size.height)));
     if (!target) {
         eng::log("zek_SaveToFile: cannot render a %.0fx%.0f picture", size.width, size.height);
         return false;
