@@ -107,7 +107,7 @@ public:
 
 private:
     CPlatformDelegate();
-    void _BannerShowcCall(float);  // NOLINT(bugprone-reserved-identifier): the name the host side knows
+    void _BannerShowcCall(float);  // NOLINT(bugprone-reserved-identifier): its established name
 
     eng::CallFunc* bannerShowCall = nullptr;
     eng::CallFunc* rateTouchCallBack = nullptr;

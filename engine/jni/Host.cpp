@@ -117,7 +117,7 @@ std::string findLibJvm() {
         homes.emplace_back(home);
     homes.emplace_back(kSystemJdk);
     for (const std::string& home : homes) {
-        const std::string path = home + "/lib/server/libjvm.so";
+        std::string path = home + "/lib/server/libjvm.so";
         if (std::filesystem::exists(path))
             return path;
     }
