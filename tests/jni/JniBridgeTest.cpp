@@ -153,6 +153,13 @@ TEST_F(RealJni, NonAsciiTextSurvivesBothWays) {
     EXPECT_EQ(getCurrentCountry(), text);
 }
 
+TEST_F(RealJni, MalformedUtf8BecomesReplacementCharacters) {
+    CPlatformDelegate::getInstance()->doShareText("a\xFF b\xE6\x97 c\xC3");  // a stray byte, cut sequences
+    EXPECT_NE(jvmtest::calls().find("FunctionLibrary.doShareText(a\xEF\xBF\xBD b\xEF\xBF\xBD c\xEF\xBF\xBD)"),
+              std::string::npos)
+        << jvmtest::calls();
+}
+
 TEST_F(RealJni, BundlesReachTheHostInOrder) {
     FireBaseSdk::getInstance()->logFBEvent("level_end", {"mode"}, {"classic"}, {"score", "mode"},
                                            std::vector<int>{184, 2});
