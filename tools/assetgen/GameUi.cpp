@@ -190,13 +190,6 @@ Surface plants(bool top) {
                 c = mix(hex(0x166E8F), hex(0x24A0C0), u(rng));
             leaf(ox, oy, len, a, c);
         }
-        // A few small jewels caught in the leaves.
-        for (int j = 0; j < 2; ++j) {
-            double gx = side == 0 ? 40 + 70 * j : W - 40 - 70 * j;
-            double gy = top ? 26 + 30 * j : H - 26 - 30 * j;
-            Surface g = miniGem(1 + (side * 2 + j) % 6, 12);
-            paintAt(cr, g, gx - g.width() / 2.0, gy - g.height() / 2.0);
-        }
     }
     for (int i = 0; i < 7; ++i) {
         double x = 160 + i * 70 + u(rng) * 20;

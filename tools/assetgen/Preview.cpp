@@ -114,4 +114,45 @@ void writeDialogPreview(const AssetTree& tree, const std::string& path, const st
     scene.writePng(path);
 }
 
+void writeOverPreview(const AssetTree& tree, const std::string& path, const std::string& stem) {
+    Surface scene(720, 1280);
+    Pen cr(scene);
+    paintAt(cr, file(tree, "img/bg_game.jpg"), 0, 0);
+    const double W = 720, H = 1280;
+    double topY = 0.88 * H;
+    centred(cr, file(tree, "img/board/top_bg.png"), W / 2, topY);
+    centred(cr, frame(tree, "over/title_" + stem + ".png"), W / 2, topY - 4);
+    double y = topY - 120;
+    centred(cr, frame(tree, "over/score_" + stem + ".png"), W / 2, y);
+    // "1234" in the character map.
+    Surface digits = file(tree, "img/num_score.png");
+    y -= 88;
+    const char* score = "1234";
+    for (int i = 0; i < 4; ++i) {
+        int d = score[i] - '0';
+        cairo_save(cr);
+        double x = W / 2 - 86 + i * 43;
+        cairo_rectangle(cr, x, H - y - 30, 43, 60);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, digits.get(), x - d * 43, H - y - 30);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    y -= 104;
+    centred(cr, frame(tree, "over/best_" + stem + ".png"), W / 2, y);
+    centred(cr, frame(tree, "game/cup.png"), W / 2 - 145, y - 88);
+    centred(cr, frame(tree, "over/play_shadow.png"), W / 2, 0.398 * H - 66);
+    centred(cr, frame(tree, "over/play_btn.png"), W / 2, 0.398 * H);
+    const char* buttons[] = {"over/rank.png", "over/rate.png", "over/share.png"};
+    for (int i = 0; i < 3; ++i) {
+        double x = W / 2 - 205 + i * 205;
+        centred(cr, frame(tree, "game/blue_bottom_light.png"), x, 0.26 * H - 51);
+        centred(cr, frame(tree, buttons[i]), x, 0.26 * H);
+    }
+    paintAt(cr, file(tree, "img/plant_top.png"), 0, 0);
+    const Surface& bottom = file(tree, "img/plant_bottom.png");
+    paintAt(cr, bottom, 0, 1280 - bottom.height());
+    scene.writePng(path);
+}
+
 }  // namespace assetgen

@@ -281,7 +281,7 @@ Surface videoButton() {
 
 void generateScreens(AssetTree& tree) {
     // Game-over screen.
-    tree.addFrame(kNewUi, "over/play_btn.png", wideButton(330, 132, ui::kGreen, int(Icon::Play), 70));
+    tree.addFrame(kNewUi, "over/play_btn.png", wideButton(330, 132, ui::kGreen, int(Icon::Play), 86));
     tree.addFrame(kNewUi, "over/play_shadow.png", groundShadow(330, 44));
     tree.addFrame(kNewUi, "over/rank.png", roundButton(122, ui::kBlue, int(Icon::Podium)));
     tree.addFrame(kNewUi, "over/rate.png", roundButton(122, hex(0xF5A623), int(Icon::Star)));

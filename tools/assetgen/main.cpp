@@ -73,10 +73,14 @@ int main(int argc, char** argv) {
             assetgen::writeContactSheet(tree, sheet);
             assetgen::writeScenePreview(tree,
                                         fs::path(sheet).replace_filename("asset_scene_preview.png").string());
-            for (std::string stem : {"english", "arabic"})
+            for (std::string stem : {"english", "arabic"}) {
                 assetgen::writeDialogPreview(
                     tree, fs::path(sheet).replace_filename("asset_dialog_preview_" + stem + ".png").string(),
                     stem);
+                assetgen::writeOverPreview(
+                    tree, fs::path(sheet).replace_filename("asset_over_preview_" + stem + ".png").string(),
+                    stem);
+            }
         }
         fs::remove_all(out);
         fs::rename(tmp, out);
