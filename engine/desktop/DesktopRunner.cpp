@@ -472,7 +472,7 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     log("game: ended after %ld frames", frames);
     jni::stopHost();
     AudioEngine::end();
-    context.close();
+    // The GL context stays for the rest of the process (see GLContext::open).
     UserDefault::destroyInstance();
     if (options.headless)
         Clock::set(std::make_unique<SystemClock>());

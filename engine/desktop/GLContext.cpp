@@ -38,6 +38,21 @@ GLContext& GLContext::getInstance() {
 }
 
 bool GLContext::open(const Options& options, std::string* error) {
+    // Another run in the same process (tests): keep the context, give it a new window. Mesa
+    // does not free everything of a destroyed context, and textures stay valid this way.
+    if (isOpen() && options.headless == _headless) {
+        Uint32 flags = SDL_WINDOW_OPENGL | (_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+        SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                              SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+        if (window && SDL_GL_MakeCurrent(window, _context) == 0) {
+            SDL_DestroyWindow(_window);
+            _window = window;
+            return true;
+        }
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_GL_MakeCurrent(_window, _context);
+    }
     if (isOpen())
         close();
     auto fail = [&](const std::string& what) {

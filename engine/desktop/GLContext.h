@@ -22,7 +22,8 @@ public:
 
     static GLContext& getInstance();
 
-    // False with `error` set when no window or context can be made.
+    // False with `error` set when no window or context can be made. An open context of the same
+    // kind is kept and moved to a new window of the new size.
     bool open(const Options& options, std::string* error);
     // Opens a small headless context unless one is open (tests, tools).
     bool ensureOffscreen(std::string* error = nullptr);
