@@ -29,14 +29,15 @@ void GameBoard::makeTutorialMasks() {
     maskUp->setPosition(width / 2, static_cast<float>(raised) * kPlace + 4);
     maskUp->setOpacity(200);
     maskUp->setVisible(false);
-    addChild(maskUp);
+    // Above the board picture, so the dim reaches the empty places above the scripted rows.
+    addChild(maskUp, 1);
     const eng::Size half(win.width, win.height / 2);
     maskDown = viewNode(board::links::makeScale9Sprite("mask.9.png", half, eng::Rect(2, 2, 2, 2)), half);
     maskDown->setAnchorPoint(eng::Vec2(0.5f, 1));
     maskDown->setPosition(width / 2, -10);
     maskDown->setOpacity(200);
     maskDown->setVisible(false);
-    addChild(maskDown);
+    addChild(maskDown, 1);
 }
 
 void GameBoard::tutorialFirstCells() {

@@ -89,3 +89,16 @@ TEST_F(BoardRender, GameOverGreysTheBlocks) {
     eng::Image image = gametest::renderToImage(*director().getRunningScene(), 720, 1280);
     EXPECT_TRUE(gametest::matchesGolden(image, "board/game_over.png"));
 }
+
+TEST_F(BoardRender, TutorialFirstStep) {
+    GameLayerData::purgeInstance();
+    GameBoard* board = GameBoard::create(eng::Size(624, 780), "img/board/board.png");
+    board->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    board->setPosition(360, 640);
+    director().getRunningScene()->addChild(board);
+    data()->setGameBoard(board);
+    step(3 * 21 + 1 + 30);  // the two scripted rows, then half a second of the hand's slide
+    ASSERT_EQ(countPosts("tutorial_start"), 1);
+    eng::Image image = gametest::renderToImage(*director().getRunningScene(), 720, 1280);
+    EXPECT_TRUE(gametest::matchesGolden(image, "board/tutorial_step0.png"));
+}
