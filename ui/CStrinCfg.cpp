@@ -52,6 +52,10 @@ const char* getLocalString(const char* key) {
     return (*CSingleton<CStrinCfg>::getInstance())[key];
 }
 
+std::string getLocalText(const std::string& key) {
+    return getLocalString(key.c_str());
+}
+
 std::string substituteNumber(const std::string& text, int value) {
     const std::string number = std::to_string(value);
     std::string result;

@@ -33,6 +33,10 @@ private:
 const char* getLocalString(const char* key);
 inline const char* getLocalString(const std::string& key) = delete;  // would dangle: pass c_str()
 
+// The same as a copy, for keys built at run time ("rate_feedback_item_" + n): safe to keep after
+// the key's own string is gone.
+std::string getLocalText(const std::string& key);
+
 // `text` with every "%d" replaced by `value`; every other '%' stays as it is. Translations are
 // data, never printf formats.
 std::string substituteNumber(const std::string& text, int value);

@@ -254,6 +254,8 @@ TEST_F(LanguageChoiceTest, MissingKeyReturnsTheVeryPointerPassedIn) {
     EXPECT_EQ(getLocalString(key), key);
     const std::string copy = "title";
     EXPECT_NE(getLocalString(copy.c_str()), copy.c_str());
+    EXPECT_EQ(getLocalText("title"), "Title");
+    EXPECT_EQ(getLocalText("rate_feedback_item_" + std::to_string(3)), "rate_feedback_item_3");
 }
 
 TEST_F(LanguageChoiceTest, BaseTableServesBeforeStart) {
