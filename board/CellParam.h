@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/base/Ref.h"
+#include "board/IntBox.h"
 
 // The kind of a block.
 enum SPECIFIC_TYPE : int32_t {
@@ -43,18 +43,4 @@ struct FixedCell {
     int32_t fallRow = 0;
 
     bool operator==(const FixedCell&) const = default;
-};
-
-// One integer in a reference-counted box: the object of the "score" notification.
-class IntBox : public eng::Ref {
-public:
-    static IntBox* create(int value);
-    int getValue() const { return value; }
-    void setValue(int v) { value = v; }
-
-protected:
-    explicit IntBox(int v) : value(v) {}
-
-private:
-    int value;
 };
