@@ -11,6 +11,9 @@ namespace eng {
 
 namespace {
 
+// Far more than any effect of ours; a number beyond it is a broken file, not a bigger burst.
+constexpr int kMaxParticles = 10000;
+
 std::map<std::string, std::shared_ptr<const ParticleConfig>>& loadedConfigs() {
     static std::map<std::string, std::shared_ptr<const ParticleConfig>> configs;
     return configs;
@@ -48,7 +51,12 @@ bool ParticleConfig::fromPlist(const plist::Value& root, ParticleConfig& config,
     }
     ParticleConfig c;
     auto real = [&root](const char* key, float fallback) { return float(root.numberOr(key, fallback)); };
-    c.maxParticles = std::max(0, int(root.numberOr("maxParticles", 0)));
+    double maxParticles = root.numberOr("maxParticles", 0);
+    if (!(maxParticles >= 0 && maxParticles <= kMaxParticles)) {
+        return fail("maxParticles " + std::to_string(maxParticles) + " is outside 0.." +
+                    std::to_string(kMaxParticles));
+    }
+    c.maxParticles = int(maxParticles);
     c.duration = real("duration", -1);
     c.life = std::max(0.0f, real("particleLifespan", 1));
     c.lifeVar = real("particleLifespanVariance", 0);

@@ -46,6 +46,8 @@ TEST_F(ParticleTest, FilesItCannotRunGiveNullAndOneLogLine) {
               "integer>"
               "</dict></plist>",
               "gravity mode"},
+             {"<plist><dict><key>maxParticles</key><integer>2000000000</integer></dict></plist>", "outside"},
+             {"<plist><dict><key>maxParticles</key><integer>-3</integer></dict></plist>", "outside"},
          }) {
         plist::Value root;
         ASSERT_TRUE(plist::parse(c.xml, root));
