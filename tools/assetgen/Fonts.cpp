@@ -1,6 +1,7 @@
 // Fonts: the label font installed under the name the game asks for, the two bitmap fonts of
 // the score numbers and the character maps of the game-over score.
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,7 +20,8 @@ struct Glyph {
 };
 
 void bitmapFont(AssetTree& tree, const std::string& name, TextStyle style, const std::vector<Glyph>& glyphs) {
-    const int pad = 1, gap = 2;
+    // Room for the outline and the drop shadow around each glyph's ink.
+    const int pad = int(std::ceil(style.outlineWidth + style.shadowDy)) + 1, gap = 2;
     std::vector<Surface> pics;
     std::vector<GlyphMetrics> metrics;
     int lineHeight = 0, base = 0;
@@ -49,7 +51,8 @@ void bitmapFont(AssetTree& tree, const std::string& name, TextStyle style, const
     height += 2 * gap;
     Surface page(width, height);
     std::ostringstream fnt;
-    int extra = int(style.outlineWidth * 0.6);
+    // The outline widens every glyph; the advance makes room for most of it.
+    int extra = int(std::lround(style.outlineWidth * 1.5));
     fnt << "info face=\"" << name << "\" size=" << int(style.size)
         << " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing="
         << gap << "," << gap << "\n";
@@ -85,7 +88,8 @@ Surface charMap(TextStyle style, int cellW, int cellH, const std::string& chars)
         TextStyle t = style;
         for (int attempt = 0; attempt < 20; ++attempt) {
             GlyphMetrics m;
-            Surface g = renderGlyph(std::string(1, chars[i]), t, 1, m);
+            int pad = int(std::ceil(t.outlineWidth + t.shadowDy)) + 1;
+            Surface g = renderGlyph(std::string(1, chars[i]), t, pad, m);
             if ((g.width() > cellW || g.height() > cellH) && attempt < 19) {
                 t.size *= 0.94;
                 continue;
