@@ -77,6 +77,7 @@ public:
         director.setInputPump([] { InputQueue::getInstance().dispatchAll(); });
         director.setDrawFunction([this](Scene& scene) { drawScene(scene); });
         _last = std::chrono::steady_clock::now();
+        _nextFrame = _last;
         size_t next = 0;
         long waitLeft = 0;
         const bool scripted = !_options.script.empty();
@@ -174,11 +175,20 @@ private:
 
     // Vsync usually blocks in the swap; without it (or while stopped) sleep out the frame.
     void pace() {
-        auto target = _last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(kFrameSeconds));
-        if (!Director::getInstance().isAnimating())
-            target = _last + std::chrono::milliseconds(100);
-        std::this_thread::sleep_until(target);
+        using Clock = std::chrono::steady_clock;
+        const auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+        auto now = Clock::now();
+        if (!Director::getInstance().isAnimating()) {
+            // Stopped in the background: look at the window ten times a second.
+            _nextFrame = now + std::chrono::milliseconds(100);
+        } else {
+            // A fixed schedule keeps 60 frames a second on average; after a stall, start again.
+            _nextFrame += period;
+            if (_nextFrame < now)
+                _nextFrame = now;
+        }
+        std::this_thread::sleep_until(_nextFrame);
     }
 
     Vec2 toDesign(float windowX, float windowY) const {
@@ -284,6 +294,7 @@ private:
     bool _background = false;
     std::optional<SDL_FingerID> _finger;
     std::chrono::steady_clock::time_point _last;
+    std::chrono::steady_clock::time_point _nextFrame;
 
 public:
     Renderer& renderer() { return _renderer; }

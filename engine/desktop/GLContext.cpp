@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/base/Log.h"
 #include "engine/render/GL.h"
 #include "engine/render/TextureCache.h"
@@ -69,6 +71,14 @@ bool GLContext::open(const Options& options, std::string* error) {
             return fail(_headless ? "cannot start SDL's offscreen video driver (needs Mesa EGL)"
                                   : "cannot start video");
         _ownsVideo = true;
+    }
+    // With no display SDL quietly falls back to an invisible driver: say so instead.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!_headless && driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+        if (error)
+            *error = "no display to open a window on (DISPLAY / WAYLAND_DISPLAY); use --headless";
+        close();
+        return false;
     }
     Uint32 flags = SDL_WINDOW_OPENGL | (_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     for (bool gles : {true, false}) {
