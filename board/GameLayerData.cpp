@@ -220,7 +220,12 @@ void GameLayerData::loadGameInfo() {
     readRecords(fields[1], blocks);
     readRecords(fields[2], preview);
     // A damaged store must not reach the board index: such a save starts a new game instead.
-    std::string problem = board::checkSavedRecords(blocks, preview);
+    // The check covers what an earlier load left too, since loading appends.
+    std::vector<CellParam> allBlocks = savedCells;
+    allBlocks.insert(allBlocks.end(), blocks.begin(), blocks.end());
+    std::vector<CellParam> allPreview = savedPreview;
+    allPreview.insert(allPreview.end(), preview.begin(), preview.end());
+    std::string problem = board::checkSavedRecords(allBlocks, allPreview);
     if (!problem.empty()) {
         eng::log("GameLayerData::loadGameInfo unusable saved board (%s), a new game starts", problem.c_str());
         return;

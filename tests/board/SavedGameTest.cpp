@@ -92,6 +92,15 @@ TEST_F(SavedGame, RecordsOutsideTheGridMakeTheSaveUnusable) {
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "audio/newGame.mp3"), 0);
 }
 
+TEST_F(SavedGame, ASecondLoadCannotStackBlocksOnTheFirst) {
+    store().setStringForKey("gameInfo", "40;2&1&0&0&2&0;1&2&-1&3&4&0;0");
+    data()->loadGameInfo();
+    data()->loadGameInfo();
+    EXPECT_EQ(data()->getSavedCells().size(), 1u);
+    EXPECT_EQ(data()->getSavedPreview().size(), 1u);
+    EXPECT_TRUE(data()->hasGameSaveStatus());
+}
+
 TEST_F(SavedGame, CleanForgetsTheBoardAndTheReviveCounters) {
     store().setStringForKey("gameInfo", "40;1&1&0&0&1&0;;1");
     player()->setReviveBeforeScore(33);
