@@ -282,3 +282,16 @@ TEST_F(Turn, OverlappingShakesLeaveTheLayerWhereItWas) {
     step(30);
     EXPECT_EQ(layer->getPosition(), eng::Vec2(10, 20));
 }
+
+TEST_F(Turn, RainbowWithoutNeighboursSettlesAfter113Seconds) {
+    GameBoard* board = boardWith({block(4, 1, 0, 0), block(1, 7, 0, 4, SPECIFIC_RAINBOW), block(3, 2, 0, 5)});
+    board->judgeEliminateCells(0);
+    const uint64_t start = frame();
+    step(67);
+    EXPECT_EQ(countPosts("cells_down"), 0);
+    step(1);
+    EXPECT_EQ(postFrame("cells_down") - start, 68u);  // 0.13 s + 1 s
+    step(6);
+    EXPECT_EQ(scores, std::vector<int>{308});  // 0.1 s after the settle call; the board is empty: +300
+    EXPECT_EQ(board->getSweptWidthTotal(), 0);
+}
