@@ -159,11 +159,19 @@ RasterizedText rasterize(const std::string& utf8, const TextStyle& style) {
     pango_layout_set_font_description(layout, description);
     pango_font_description_free(description);
 
-    pango_layout_set_alignment(layout, pangoAlignment(style.hAlign));
     if (style.box.width > 0) {
         pango_layout_set_width(layout, int(style.box.width * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     }
+    // Pango reads left and right as "start" and "end" of a right-to-left paragraph; a label's
+    // alignment is what the screen shows, so it is swapped back for such text.
+    PangoAlignment alignment = pangoAlignment(style.hAlign);
+    PangoLayoutLine* firstLine = pango_layout_get_line_readonly(layout, 0);
+    if (firstLine && pango_layout_line_get_resolved_direction(firstLine) == PANGO_DIRECTION_RTL &&
+        alignment != PANGO_ALIGN_CENTER) {
+        alignment = alignment == PANGO_ALIGN_LEFT ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
+    }
+    pango_layout_set_alignment(layout, alignment);
 
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);

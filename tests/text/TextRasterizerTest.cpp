@@ -115,10 +115,14 @@ TEST_F(TextRasterizerTest, WrapsInsideTheBoxWidthAndAlignsVertically) {
 TEST_F(TextRasterizerTest, HorizontalAlignmentPlacesLinesInTheBox) {
     for (auto [align, expectLeft, expectRight] : std::vector<std::tuple<HAlign, int, int>>{
              {HAlign::Left, 0, 60}, {HAlign::Center, 90, 210}, {HAlign::Right, 240, 300}}) {
-        RasterizedText text = rasterize("ab", styleOf("dejavu/DejaVuSans.ttf", 24, Size(300, 0), align));
-        auto [first, last] = inkColumns(text.image);
-        EXPECT_GE(first, expectLeft) << int(align);
-        EXPECT_LE(last, expectRight) << int(align);
+        // The same place on screen for Latin and for right-to-left Arabic.
+        for (const char* word : {"ab", "\u0628\u0628"}) {
+            RasterizedText text =
+                rasterize(word, styleOf("noto/NotoSansArabic-Regular.ttf", 24, Size(300, 0), align));
+            auto [first, last] = inkColumns(text.image);
+            EXPECT_GE(first, expectLeft) << int(align) << " " << word;
+            EXPECT_LE(last, expectRight) << int(align) << " " << word;
+        }
     }
 }
 
