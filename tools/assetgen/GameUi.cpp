@@ -483,21 +483,27 @@ Surface progressBar(bool foreground) {
 }
 
 Surface titleLogo() {
-    const int W = 620, H = 300;
-    Surface s(W, H);
-    Pen cr(s);
-    radialGlow(cr, W / 2.0, H / 2.0, 300, hex(0x8A5CFF), 0.35);
-    // A fan of jewels above the words.
-    for (int i = 0; i < 6; ++i) {
-        Surface g = miniGem(i + 1, 26);
-        double x = W / 2.0 + (i - 2.5) * 74;
-        double y = 70 - 14 * std::cos((i - 2.5) / 2.5 * 1.2);
-        paintAt(cr, g, x - g.width() / 2.0, y - g.height() / 2.0);
-    }
+    const int W = 620, H = 350;
     Surface a = praiseWord("JEWEL", hex(0xFFF6C8), hex(0xF6A623), hex(0x4A1E08), 104, W - 40);
     Surface b = praiseWord("BLOCKS", hex(0xE4F4FF), hex(0x4FA8FF), hex(0x0F1E5A), 84, W - 80);
-    paintAt(cr, a, (W - a.width()) / 2.0, 112);
-    paintAt(cr, b, (W - b.width()) / 2.0, 200);
+    Surface s(W, H);
+    Pen cr(s);
+    cairo_save(cr);
+    cairo_translate(cr, W / 2.0, H / 2.0);
+    cairo_scale(cr, 1.75, 1.0);
+    radialGlow(cr, 0, 0, H / 2.0 - 2, hex(0x8A5CFF), 0.35);
+    cairo_restore(cr);
+    // An arch of jewels above the words.
+    for (int i = 0; i < 6; ++i) {
+        Surface g = miniGem(i + 1, 26);
+        double t = (i - 2.5) / 2.5;
+        double x = W / 2.0 + (i - 2.5) * 76;
+        double y = 44 + 22 * t * t;
+        paintAt(cr, g, x - g.width() / 2.0, y - g.height() / 2.0);
+    }
+    double ay = 92;
+    paintAt(cr, a, (W - a.width()) / 2.0, ay);
+    paintAt(cr, b, (W - b.width()) / 2.0, std::min(double(H - b.height()), ay + a.height() - 28));
     return s;
 }
 

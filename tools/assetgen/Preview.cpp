@@ -155,4 +155,27 @@ void writeOverPreview(const AssetTree& tree, const std::string& path, const std:
     scene.writePng(path);
 }
 
+void writeSplashPreview(const AssetTree& tree, const std::string& path) {
+    Surface scene(720, 1280);
+    Pen cr(scene);
+    paintAt(cr, file(tree, "img/bg_game.jpg"), 0, 0);
+    centred(cr, file(tree, "img/load/title.png"), 360, 0.695 * 1280);
+    double loadingY = 0.258 * 1280;
+    centred(cr, file(tree, "img/load/loading.png"), 360, loadingY);
+    Surface back = file(tree, "img/load/progress_b.png");
+    Surface fore = file(tree, "img/load/progress_f.png");
+    centred(cr, back, 360, loadingY + 100);
+    // The bar at 60 %.
+    cairo_save(cr);
+    double x = 360 - fore.width() / 2.0, y = 1280 - (loadingY + 100) - fore.height() / 2.0;
+    cairo_rectangle(cr, x, y, fore.width() * 0.6, fore.height());
+    cairo_clip(cr);
+    paintAt(cr, fore, x, y);
+    cairo_restore(cr);
+    paintAt(cr, file(tree, "img/plant_top.png"), 0, 0);
+    const Surface& bottom = file(tree, "img/plant_bottom.png");
+    paintAt(cr, bottom, 0, 1280 - bottom.height());
+    scene.writePng(path);
+}
+
 }  // namespace assetgen
