@@ -58,3 +58,6 @@ private:
     bool _signedIn = false;
     std::vector<std::pair<std::string, int>> _leaderboards;
 };
+
+// The simulated services of the running fake host (null unless the fake host runs).
+FakeHostServices* getFakeHostServices();

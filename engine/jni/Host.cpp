@@ -11,19 +11,20 @@
 
 #include "engine/base/Log.h"
 #include "engine/jni/FakeHost.h"
-#include "engine/jni/HostConfig.h"
 #include "engine/jni/JavaCalls.h"
 #include "engine/jni/JniBackend.h"
 #include "engine/jni/JniRuntime.h"
-#include "platform/DeviceCountry.h"
-#include "platform/FakeHostServices.h"
 
 namespace eng::jni {
 
 namespace {
 std::shared_ptr<FakeHost> gFakeHost;
-std::unique_ptr<FakeHostServices> gFakeServices;
 bool gDesktopRunning = false;
+
+HostHooks& hooks() {
+    static HostHooks registered;
+    return registered;
+}
 
 constexpr const char* kDesktopHostClass = "org/hostapp/desktop/DesktopHost";
 constexpr const char* kSystemJdk = "/usr/lib/jvm/java-17-openjdk-amd64";
@@ -72,9 +73,9 @@ JavaVM* obtainJvm(void* libjvm, const std::string& jar) {
 }
 
 bool startFake(const HostOptions& options) {
-    HostConfig config = options.configFile.empty() ? HostConfig() : HostConfig::fromFile(options.configFile);
     gFakeHost = std::make_shared<FakeHost>();
-    gFakeServices = std::make_unique<FakeHostServices>(*gFakeHost, std::move(config), options.eventsFile);
+    if (hooks().fakeReady)
+        hooks().fakeReady(*gFakeHost, options);
     setBackend(gFakeHost);
     return true;
 }
@@ -135,7 +136,8 @@ std::string gameLibraryPath() {
 
 bool startHost(const HostOptions& options) {
     stopHost();
-    setCurrentCountryOverride(options.country);
+    if (hooks().starting)
+        hooks().starting(options);
     switch (options.kind) {
         case HostKind::None:
             setBackend(nullptr);
@@ -155,8 +157,13 @@ void stopHost() {
     }
     // The JVM stays: HotSpot cannot be created twice in one process.
     setBackend(nullptr);
-    gFakeServices.reset();
+    if (hooks().stopped)
+        hooks().stopped();
     gFakeHost.reset();
+}
+
+void setHostHooks(HostHooks registered) {
+    hooks() = std::move(registered);
 }
 
 bool isDesktopHostAvailable() {
@@ -169,9 +176,6 @@ bool isDesktopHostAvailable() {
 
 FakeHost* getFakeHost() {
     return gFakeHost.get();
-}
-FakeHostServices* getFakeHostServices() {
-    return gFakeServices.get();
 }
 
 }  // namespace eng::jni

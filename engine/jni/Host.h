@@ -1,8 +1,7 @@
 #pragma once
 
+#include <functional>
 #include <string>
-
-class FakeHostServices;
 
 namespace eng::jni {
 
@@ -25,9 +24,17 @@ void stopHost();
 // True when a JDK runtime (libjvm) can be loaded on this machine: the window default is Desktop then.
 bool isDesktopHostAvailable();
 
-// The running fake host and its simulated services (null unless the fake host runs).
+// The running fake host (null unless the fake host runs).
 FakeHost* getFakeHost();
-FakeHostServices* getFakeHostServices();
+
+// What the game adds to a host: its simulated services on the fake host, the device country
+// from the options. The game library registers them when it loads; the engine knows nothing of them.
+struct HostHooks {
+    std::function<void(const HostOptions&)> starting;              // before every start
+    std::function<void(FakeHost&, const HostOptions&)> fakeReady;  // the fake host is in place
+    std::function<void()> stopped;                                 // after every stop
+};
+void setHostHooks(HostHooks hooks);
 
 // Where libjvm is looked for: $JAVA_HOME/lib/server, then the system JDK 17.
 std::string findLibJvm();

@@ -135,10 +135,10 @@ TEST_F(FakeServices, StartHostRunsTheFakeHost) {
     options.configFile = config;
     options.eventsFile = (dir / "events.jsonl").string();
     ASSERT_TRUE(eng::jni::startHost(options));
-    ASSERT_NE(eng::jni::getFakeHostServices(), nullptr);
+    ASSERT_NE(getFakeHostServices(), nullptr);
     EXPECT_TRUE(GDPRChecker::getInstance()->isGDPRCountry());
     CPlatformDelegate::getInstance()->doEventByName("game_first_open");
-    EXPECT_EQ(eng::jni::getFakeHostServices()->eventNames(), (std::vector<std::string>{"game_first_open"}));
+    EXPECT_EQ(getFakeHostServices()->eventNames(), (std::vector<std::string>{"game_first_open"}));
     eng::jni::stopHost();
     EXPECT_EQ(eng::jni::getFakeHost(), nullptr);
     EXPECT_FALSE(CPlatformDelegate::getInstance()->isNetworkConnected()) << "no host: missing methods";
