@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#ifndef GAME_ASSET_MANIFEST
+#define GAME_ASSET_MANIFEST GAME_TEST_DATA_DIR "/../../assets/manifest.json"
+#endif
+
 namespace asset_test {
 
 inline std::string assetRoot() {
