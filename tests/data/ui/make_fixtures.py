@@ -38,3 +38,22 @@ png('kit/mask.png', 8, 8, lambda x, y: (0, 0, 0, 255))
 png('kit/panel.png', 300, 200, panel)
 png('kit/spinner.png', 32, 32, spinner)
 png('dialog/img/bg_dialog.png', 300, 200, panel)
+
+
+def rounded(w, h, radius, border, edge, fill):
+    def colour(x, y):
+        cx = min(max(x, radius), w - 1 - radius)
+        cy = min(max(y, radius), h - 1 - radius)
+        d = math.hypot(x - cx, y - cy)
+        if d > radius:
+            return (0, 0, 0, 0)
+        if d > radius - border or x < border or y < border or x >= w - border or y >= h - border:
+            return edge
+        return fill
+    return colour
+
+
+# The terms-style sample dialog of the language goldens: a large panel, a text box, a button.
+png('dialog/img/bg_dialog_large.png', 560, 640, rounded(560, 640, 28, 10, (214, 160, 60, 255), (70, 45, 120, 255)))
+png('dialog/img/textbox.png', 485, 355, rounded(485, 355, 18, 3, (120, 100, 190, 255), (34, 20, 70, 255)))
+png('dialog/img/btn_red.png', 260, 90, rounded(260, 90, 40, 4, (150, 30, 30, 255), (225, 70, 70, 255)))
