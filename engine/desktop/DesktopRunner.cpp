@@ -5,6 +5,7 @@
 #include <rapidjson/writer.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +39,25 @@ constexpr long kDefaultHeadlessFrames = 600;
 constexpr int kMouseTouchId = 0;
 
 Renderer* s_renderer = nullptr;
+
+// Headless game time: the epoch plus whole frames of exactly 1/60 s. The Director hands the
+// frame time over as a float; adding that up would drift by a millisecond a day.
+class FrameClock : public ManualClock {
+public:
+    explicit FrameClock(double epoch) : ManualClock(epoch), _epoch(epoch) {}
+    void advance(double seconds) override {
+        if (std::fabs(seconds - kFrameSeconds) < 1e-6)
+            ++_frames;
+        else
+            _other += seconds;
+        setNow(_epoch + double(_frames) / 60.0 + _other);
+    }
+
+private:
+    double _epoch;
+    int64_t _frames = 0;
+    double _other = 0;
+};
 
 std::string defaultAssetRoot(const std::string& executablePath) {
     namespace fs = std::filesystem;
@@ -415,7 +435,7 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     // The game clock first: the application may read it as soon as it exists.
     if (options.headless) {
         double epoch = options.clock ? *options.clock : SystemClock().nowSeconds();
-        Clock::set(std::make_unique<ManualClock>(epoch));
+        Clock::set(std::make_unique<FrameClock>(epoch));
     } else if (options.clock) {
         log("game: --clock applies to headless runs; the window uses the real clock");
     }

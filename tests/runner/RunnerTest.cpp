@@ -145,11 +145,10 @@ cancel
     EXPECT_EQ(heard[2].what, "up");
     EXPECT_EQ(heard[3].frame, 40u);
     EXPECT_EQ(heard[3].what, "key6");
-    // Every frame is 1/60 s of game time from --clock; 0.02 s rounds to one frame. (The
-    // Director advances the clock by the float frame time, hence the micro-second tolerance.)
+    // Every frame is exactly 1/60 s of game time from --clock; 0.02 s rounds to one frame.
     ASSERT_EQ(clock.size(), 41u);
-    EXPECT_NEAR(clock.front(), 1000 + 1.0 / 60, 1e-6);
-    EXPECT_NEAR(clock.back(), 1000 + 41.0 / 60, 1e-6);
+    EXPECT_DOUBLE_EQ(clock.front(), 1000 + 1.0 / 60);
+    EXPECT_DOUBLE_EQ(clock.back(), 1000 + 41.0 / 60);
 }
 
 // Window events as SDL reports them: the mouse in window pixels becomes a touch in design
