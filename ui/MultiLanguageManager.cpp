@@ -40,6 +40,8 @@ LanguageId MultiLanguageManager::deviceLanguage() {
 }
 
 void MultiLanguageManager::init(const char* path) {
+    // A second start (the splash built again) reads the list afresh instead of appending to it.
+    _supportLanguageCount = 0;
     readSupportList(path);
     const LanguageId id = eng::UserDefault::getInstance().getIntegerForKey(kLanguageKey, deviceLanguage());
     loadLanguage(id, false);

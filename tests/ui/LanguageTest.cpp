@@ -126,6 +126,9 @@ TEST_F(LanguageChoiceTest, SupportListKeepsOnlyUsableRowsInFileOrder) {
     EXPECT_FALSE(manager->isLanguageSupport(language::french));
     EXPECT_FALSE(manager->isLanguageSupport(language::german));
     EXPECT_TRUE(manager->isLanguageSupport(language::arabic));
+    // Starting again reads the list afresh.
+    manager->init("db/language_support.json");
+    EXPECT_EQ(manager->getSupportLanguageCount(), 5);
 }
 
 TEST_F(LanguageChoiceTest, DutchUsesEnglishStringsButLooksForDutchImages) {
