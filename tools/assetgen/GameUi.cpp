@@ -349,7 +349,11 @@ Surface hand() {
         cairo_line_to(cr, 86, 74);
         cairo_move_to(cr, 100, 62);
         cairo_line_to(cr, 100, 74);
-        cairo_move_to(cr, 68, 10);
+        // The curled fingers' tips folded into the palm.
+        cairo_move_to(cr, 88, 84);
+        cairo_curve_to(cr, 92, 80, 97, 80, 99, 84);
+        cairo_move_to(cr, 101, 86);
+        cairo_curve_to(cr, 104, 82, 109, 82, 111, 86);
         setColor(cr, hex(0x5A3020), 0.7);
         cairo_stroke(cr);
         // Nail.
