@@ -11,6 +11,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "tests/ui/UiFrameFixture.h"
+#include "ui/DeviceLocale.h"
 #include "ui/MySpriteTextures.h"
 #include "ui/StringSplitting.h"
 #include "ui/ZekNodeHelpers.h"
@@ -175,6 +176,37 @@ TEST_F(NodeHelpersTest, CentringUsesTheReferenceOrTheWindow) {
     EXPECT_EQ(node->getPosition(), (eng::Vec2{50, 2}));
     zek_ToNodeHeightCenter(node, reference);
     EXPECT_EQ(node->getPosition(), (eng::Vec2{50, 30}));
+}
+
+TEST_F(NodeHelpersTest, WinSizeScaleAndFirstSearchPath) {
+    const eng::Size frame = director().getView().getFrameSize();
+    eng::Node* node = eng::Node::create();
+    node->setContentSize(eng::Size(frame.width / 2, frame.height / 4));
+    zek_ToWinSize(node);
+    EXPECT_FLOAT_EQ(node->getScaleX(), 2);
+    EXPECT_FLOAT_EQ(node->getScaleY(), 4);
+
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    const std::vector<std::string> saved = files.getSearchPaths();
+    files.setSearchPaths({"a", "b"});
+    zek_SetFirstSearchPath("b");
+    EXPECT_EQ(files.getSearchPaths(), (std::vector<std::string>{"b", "a"}));
+    zek_SetFirstSearchPath("c");
+    EXPECT_EQ(files.getSearchPaths(), (std::vector<std::string>{"c", "b", "a"}));
+    files.setSearchPaths(saved);
+}
+
+TEST_F(NodeHelpersTest, ChineseMeansTheDevicesLanguage) {
+    struct Case {
+        const char* language;
+        const char* country;
+        bool chinese;
+    };
+    for (const Case& c : {Case{"zh", "cn", true}, Case{"zh", "tw", true}, Case{"ja", "jp", false}}) {
+        setDeviceLocaleSource([c] { return DeviceLocale{c.language, c.country}; });
+        EXPECT_EQ(isChinese(), c.chinese) << c.language;
+    }
+    setDeviceLocaleSource({});
 }
 
 TEST_F(NodeHelpersTest, PointAngleFromTheSlope) {
