@@ -199,7 +199,7 @@ bool TableView::onTouchBegan(const Vec2& location) {
 void TableView::onTouchMoved(const Vec2& location) {
     const bool vertical = _direction == Direction::VERTICAL;
     const Vec2 fromStart = location - _touchStart;
-    if (!_dragging && std::fabs(vertical ? fromStart.y : fromStart.x) < kTapSlop) {
+    if (!_dragging && std::fabs(vertical ? fromStart.y : fromStart.x) <= kTapSlop) {
         return;
     }
     _dragging = true;

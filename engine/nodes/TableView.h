@@ -43,8 +43,9 @@ class TableView : public ClippingRectangleNode {
 public:
     enum class Direction { HORIZONTAL, VERTICAL };
     enum class VerticalFillOrder { TOP_DOWN, BOTTOM_UP };
-    // A drag shorter than this is still a tap.
-    static constexpr float kTapSlop = 7;
+    // A drag up to this far is still a tap (the same distance at which a button in the list
+    // that lets touches through gives up its tap).
+    static constexpr float kTapSlop = 10;
 
     static TableView* create(TableViewDataSource* dataSource, const Size& viewSize);
     bool init(TableViewDataSource* dataSource, const Size& viewSize);

@@ -5,6 +5,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "tests/ui/UiFrameFixture.h"
+#include "ui/MySprite.h"
 #include "ui/zekNodeFrame.h"
 #include "ui/zekUITableView.h"
 
@@ -84,6 +85,36 @@ TEST_F(TableViewTest, DragScrollsWithoutTouchingAndBouncesBack) {
     EXPECT_EQ(view->getContentOffset(), (eng::Vec2{0, -180}));
     cancel();
     EXPECT_TRUE(touched.empty());
+}
+
+TEST_F(TableViewTest, ButtonInARowTapsOrScrollsNeverBoth) {
+    int clicks = 0;
+    table->setCellProcessCallback([&clicks](eng::TableViewCell* cell, int) {
+        MySprite* button = MySprite::createEmpty(
+            {80, 40}, [&clicks](MySprite*) { ++clicks; }, kClickEffectNone);
+        button->setIsSwallowTouch(false);  // the list must see the drag too
+        button->setPosition(50, 30);
+        cell->addChild(button);
+    });
+    for (int i = 0; i < 8; ++i) {
+        table->addCell();
+    }
+    eng::TableView* view = table->getTableView();
+    struct Case {
+        float drag;
+        bool taps;
+    };
+    for (const Case& c : {Case{0, true}, Case{10, true}, Case{11, false}, Case{40, false}}) {
+        const int before = clicks;
+        view->setContentOffset(view->minContainerOffset());
+        press(rowCentre(2));
+        move(rowCentre(2) + eng::Vec2(0, c.drag));
+        release(rowCentre(2) + eng::Vec2(0, c.drag));
+        step(2);
+        EXPECT_EQ(clicks - before, c.taps ? 1 : 0) << c.drag;
+        EXPECT_EQ(view->getContentOffset() != view->minContainerOffset(), !c.taps) << c.drag;
+    }
+    EXPECT_EQ(touched.size(), 2u) << "the list's own tap goes with the button's";
 }
 
 TEST_F(TableViewTest, PerIndexSizesAndTheSizeNotice) {
