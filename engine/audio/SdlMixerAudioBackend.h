@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioBackend.h"
+#include <SDL_mixer.h>
 
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+#include "engine/audio/AudioBackend.h"
 
 namespace eng {
 

@@ -305,7 +305,8 @@ void Label::layoutCharMap() {
         if (!_glyphs.empty()) {
             x += _additionalKerning;
         }
-        float cx = float(index % columns * _cellWidth), cy = float(index / columns * _cellHeight);
+        long column = index % columns, row = index / columns;  // cells fill rows left to right
+        float cx = float(column * _cellWidth), cy = float(row * _cellHeight);
         _glyphs.push_back(Glyph{Rect(x, 0, float(_cellWidth), float(_cellHeight)), cx / tw, cy / th,
                                 (cx + float(_cellWidth)) / tw, (cy + float(_cellHeight)) / th});
         x += float(_cellWidth);
