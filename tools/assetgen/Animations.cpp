@@ -390,4 +390,73 @@ void generateAnimations(AssetTree& tree) {
     tree.writeText("ani/revive/fuhuo.ExportJson", toJson(revive()));
 }
 
+namespace {
+
+// The pose of a bone at a frame, interpolated as the engine does.
+Key poseAt(const Bone& b, double frame) {
+    const std::vector<Key>& k = b.keys;
+    if (frame <= k.front().frame)
+        return k.front();
+    for (size_t i = 0; i + 1 < k.size(); ++i) {
+        if (frame < k[i + 1].frame) {
+            if (!k[i].tween)
+                return k[i];
+            double t = (frame - k[i].frame) / double(k[i + 1].frame - k[i].frame);
+            Key r = k[i];
+            r.x += (k[i + 1].x - k[i].x) * t;
+            r.y += (k[i + 1].y - k[i].y) * t;
+            r.scaleX += (k[i + 1].scaleX - k[i].scaleX) * t;
+            r.scaleY += (k[i + 1].scaleY - k[i].scaleY) * t;
+            r.rotation += (k[i + 1].rotation - k[i].rotation) * t;
+            r.opacity += (k[i + 1].opacity - k[i].opacity) * t;
+            return r;
+        }
+    }
+    return k.back();
+}
+
+const Surface* findFrame(const AssetTree& tree, const std::string& name) {
+    for (const auto& [atlas, frames] : tree.atlases())
+        for (const FrameArt& f : frames)
+            if (f.name == name)
+                return &f.image;
+    return nullptr;
+}
+
+}  // namespace
+
+void writeAnimationPreview(const AssetTree& tree, const std::string& path) {
+    const std::vector<Armature> shown = {burst(1, 1), burst(2, 4), burst(3, 5), burst(4, 7),
+                                         stars(1, 3), stars(3, 6), revive()};
+    const int cell = 300, columns = 6;
+    Surface sheet(cell * columns, cell * int(shown.size()));
+    Pen cr(sheet);
+    setColor(cr, hex(0x1A1240));
+    cairo_paint(cr);
+    for (size_t row = 0; row < shown.size(); ++row) {
+        const Armature& a = shown[row];
+        for (int c = 0; c < columns; ++c) {
+            double frame = (a.duration - 1) * c / double(columns - 1);
+            double cx = c * cell + cell / 2.0, cy = row * cell + cell / 2.0;
+            for (const Bone& b : a.bones) {
+                const Surface* img = findFrame(tree, b.display);
+                if (!img)
+                    continue;
+                Key k = poseAt(b, frame);
+                // A zero scale would put the context in an error state; it shows nothing anyway.
+                if (std::fabs(k.scaleX) < 1e-3 || std::fabs(k.scaleY) < 1e-3 || k.opacity <= 0)
+                    continue;
+                cairo_save(cr);
+                cairo_translate(cr, cx + k.x, cy - k.y);
+                cairo_rotate(cr, k.rotation * kPi / 180);
+                cairo_scale(cr, k.scaleX, k.scaleY);
+                cairo_set_source_surface(cr, img->get(), -img->width() / 2.0, -img->height() / 2.0);
+                cairo_paint_with_alpha(cr, std::clamp(k.opacity / 255.0, 0.0, 1.0));
+                cairo_restore(cr);
+            }
+        }
+    }
+    sheet.writePng(path);
+}
+
 }  // namespace assetgen

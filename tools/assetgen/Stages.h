@@ -29,6 +29,7 @@ void generateSounds(AssetTree& tree, const std::string& workDir, const std::stri
 void copyData(AssetTree& tree, const std::string& sourceAssets);
 void writeContactSheet(const AssetTree& tree, const std::string& path);
 void writeScenePreview(const AssetTree& tree, const std::string& path);
+void writeAnimationPreview(const AssetTree& tree, const std::string& path);
 void writeSplashPreview(const AssetTree& tree, const std::string& path);
 void writeOverPreview(const AssetTree& tree, const std::string& path, const std::string& stem);
 void writeDialogPreview(const AssetTree& tree, const std::string& path, const std::string& stem);

@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
             assetgen::writeContactSheet(tree, sheet);
             assetgen::writeScenePreview(tree,
                                         fs::path(sheet).replace_filename("asset_scene_preview.png").string());
+            assetgen::writeAnimationPreview(
+                tree, fs::path(sheet).replace_filename("asset_animation_preview.png").string());
             assetgen::writeSplashPreview(
                 tree, fs::path(sheet).replace_filename("asset_splash_preview.png").string());
             for (std::string stem : {"english", "arabic"}) {
