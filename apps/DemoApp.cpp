@@ -48,7 +48,7 @@ bool DemoApp::applicationDidFinishLaunching() {
             block->setColor(colours[(row * 3 + col) % 5]);
             block->setScale(78.f / 64.f);
             block->setAnchorPoint(eng::Vec2::ANCHOR_BOTTOM_LEFT);
-            block->setPosition(float(col * 78 + (720 - 8 * 78) / 2), float(row * 78 + 200));
+            block->setPosition(float(col * 78) + (720.f - 8 * 78) / 2, float(row * 78 + 200));
             scene->addChild(block);
         }
     auto* finger = eng::Sprite::createWithTexture(tile);

@@ -41,7 +41,11 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
         ScriptCommand c;
         c.line = number;
         auto fail = [&](const std::string& why) {
-            error = "script line " + std::to_string(number) + ": " + why + ": \"" + line + "\"";
+            error = "script line " + std::to_string(number) + ": ";
+            error += why;
+            error += ": \"";
+            error += line;
+            error += '"';
             return false;
         };
         if (word == "wait") {

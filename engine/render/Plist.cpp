@@ -36,20 +36,14 @@ bool parseElement(const tinyxml2::XMLElement* element, Value& out, int depth) {
         return true;
     }
     const char* text = element->GetText() ? element->GetText() : "";
-    if (std::strcmp(name, "string") == 0) {
-        out.type = Value::Type::String;
-        out.text = text;
-    } else if (std::strcmp(name, "integer") == 0) {
-        out.type = Value::Type::Integer;
-        out.number = std::strtod(text, nullptr);
-    } else if (std::strcmp(name, "real") == 0) {
-        out.type = Value::Type::Real;
+    if (std::strcmp(name, "integer") == 0 || std::strcmp(name, "real") == 0) {
+        out.type = name[0] == 'i' ? Value::Type::Integer : Value::Type::Real;
         out.number = std::strtod(text, nullptr);
     } else if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
         out.type = Value::Type::Bool;
         out.number = name[0] == 't' ? 1 : 0;
     } else {
-        // date, data: kept as text, unused by our files.
+        // string; date and data are kept as text too (our files have none).
         out.type = Value::Type::String;
         out.text = text;
     }
