@@ -145,7 +145,7 @@ Surface topBar() {
         cairo_fill(cr);
         cairo_pattern_destroy(p);
     }
-    return withShadow(s, 0, 0, 0) /* the panel already fills its box */;
+    return s;
 }
 
 // Foliage that frames the top or bottom edge of the screen.
@@ -361,7 +361,7 @@ Surface hand() {
         setColor(cr, Rgb{1, 1, 1}, 0.7);
         cairo_fill(cr);
     }
-    return withShadow(s, 0, 0, 0);
+    return s;
 }
 
 Surface toastBackground() {
