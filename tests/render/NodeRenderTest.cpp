@@ -7,6 +7,7 @@
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Animation.h"
+#include "engine/render/Texture2D.h"
 #include "tests/render/RenderFixture.h"
 
 using eng::Color4B;
@@ -276,4 +277,57 @@ TEST_F(NodeRenderTest, AnimateShowsEachFrameForItsDelayAndCanRestoreTheFirst) {
     EXPECT_EQ(fresh->getTexture(), eng::TextureCache::getInstance().getTextureForKey("quad.png"));
     animate->release();
     eng::AnimationCache::getInstance().removeAllAnimations();
+}
+
+// A frame stored rotated in its atlas must draw exactly like the same picture stored plainly,
+// through every node that maps texture coordinates itself.
+TEST_F(NodeRenderTest, RotatedFramesDrawLikePlainOnesInNineSliceAndProgress) {
+    ASSERT_TRUE(eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlas.plist"));
+    auto build = [](const char* frame) {
+        auto* root = eng::Node::create();
+        auto* panel = eng::Scale9Sprite::createWithSpriteFrameName(frame, eng::Rect(4, 4, 8, 8));
+        panel->setPreferredSize(eng::Size(40, 24));
+        panel->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+        root->addChild(panel);
+        auto* bar = eng::ProgressTimer::create(eng::Sprite::createWithSpriteFrameName(frame));
+        bar->setType(eng::ProgressTimer::Type::BAR);
+        bar->setMidpoint(Vec2(0, 0.5f));
+        bar->setBarChangeRate(Vec2(1, 0));
+        bar->setPercentage(75);
+        bar->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+        bar->setPosition(44, 0);
+        root->addChild(bar);
+        auto* radial = eng::ProgressTimer::create(eng::Sprite::createWithSpriteFrameName(frame));
+        radial->setPercentage(60);
+        radial->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+        radial->setPosition(64, 0);
+        root->addChild(radial);
+        return gametest::renderToImage(*root, 80, 24);
+    };
+    eng::Image plain = build("test/plain.png");
+    eng::Image rotated = build("test/rotated.png");
+    int mismatches = 0;
+    for (int y = 0; y < plain.height; ++y)
+        for (int x = 0; x < plain.width; ++x)
+            mismatches += !near(pixelAt(plain, x, y), pixelAt(rotated, x, y), 8);
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_TRUE(near(pixelAt(plain, 1, 1), kRed));
+}
+
+TEST_F(NodeRenderTest, NearestFilterKeepsHardEdgesWhenScaledUp) {
+    auto* sprite = eng::Sprite::create("quad.png");
+    sprite->getTexture()->setFilter(eng::Texture2D::Filter::Nearest);
+    sprite->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    sprite->setScale(4);
+    auto* root = eng::Node::create();
+    root->addChild(sprite);
+    eng::Image image = gametest::renderToImage(*root, 64, 64);
+    // Either side of the red/green border, one screen pixel apart: no blend in between.
+    EXPECT_TRUE(near(pixelAt(image, 31, 10), kRed));
+    EXPECT_TRUE(near(pixelAt(image, 32, 10), kGreen));
+    sprite->getTexture()->setFilter(eng::Texture2D::Filter::Linear);
+    image = gametest::renderToImage(*root, 64, 64);
+    Color4B blended = pixelAt(image, 31, 10);
+    EXPECT_GT(blended.g, 20);
+    EXPECT_LT(blended.r, 250);
 }

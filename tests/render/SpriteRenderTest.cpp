@@ -1,5 +1,6 @@
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Plist.h"
 #include "engine/render/SpriteFrame.h"
 #include "tests/render/RenderFixture.h"
 
@@ -151,4 +152,45 @@ TEST_F(SpriteRenderTest, TextureCacheDecodesJpegSharesTexturesAndRefusesCorruptF
     sprite->setAnchorPoint(eng::Vec2::ANCHOR_BOTTOM_LEFT);
     root->addChild(sprite);
     EXPECT_TRUE(near(pixelAt(gametest::renderToImage(*root, 8, 8), 4, 4), kRed, 6));
+}
+
+TEST(PlistText, PointsSizesAndRectsAsToolsWriteThem) {
+    struct Case {
+        const char* text;
+        bool ok;
+        eng::Rect rect;
+    } cases[] = {
+        {"{{1,2},{3,4}}", true, {1, 2, 3, 4}},
+        {"{{ 10 , -2 },{ 0.5,4 }}", true, {10, -2, 0.5f, 4}},
+        {"{{1,2},{3}}", false, {}},
+        {"{{1,2},{3,4,5}}", false, {}},
+        {"{{1,x},{3,4}}", false, {}},
+        {"", false, {}},
+    };
+    for (const Case& c : cases) {
+        eng::Rect rect;
+        EXPECT_EQ(eng::plist::parseRect(c.text, rect), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(rect, c.rect) << c.text;
+        }
+    }
+    eng::Vec2 point;
+    EXPECT_TRUE(eng::plist::parsePoint("{-4,4}", point));
+    EXPECT_EQ(point, eng::Vec2(-4, 4));
+    eng::Size size;
+    EXPECT_FALSE(eng::plist::parseSize("{4}", size));
+
+    eng::plist::Value root;
+    EXPECT_TRUE(
+        eng::plist::parse("<plist><dict><key>n</key><integer>7</integer><key>b</key><true/>"
+                          "<key>s</key><string>12.5</string><key>a</key><array><real>1</real></array>"
+                          "</dict></plist>",
+                          root));
+    EXPECT_EQ(root.numberOr("n", 0), 7);
+    EXPECT_TRUE(root.boolOr("b", false));
+    EXPECT_EQ(root.numberOr("s", 0), 12.5);  // numbers written as strings count
+    EXPECT_EQ(root.numberOr("a", -1), -1);
+    EXPECT_EQ(root.numberOr("missing", 3), 3);
+    EXPECT_FALSE(eng::plist::parse("<plist><dict><key>k</key></dict></plist>", root));  // key without value
+    EXPECT_FALSE(eng::plist::parse("<dict/>", root));
 }
