@@ -34,8 +34,9 @@ EventListenerKeyboard* EventListenerKeyboard::create() {
 }
 
 EventDispatcher& EventDispatcher::getInstance() {
-    static EventDispatcher dispatcher;
-    return dispatcher;
+    // Never destroyed: nodes outliving it at process exit still call the destruction hook.
+    static EventDispatcher* dispatcher = new EventDispatcher();
+    return *dispatcher;
 }
 
 void EventDispatcher::attachToDirector() {
