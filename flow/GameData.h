@@ -60,6 +60,9 @@ public:
     virtual void setPreAdsState(int value) { preAdsState = value; }
     virtual bool getIsGDPRShowed() const { return isGDPRShowed; }
     virtual void setIsGDPRShowed(bool value) { isGDPRShowed = value; }
+    // The games-played count at which the rating prompt was last shown (this process only).
+    virtual int getShowRatePlayedTimes() const { return showRatePlayedTimes; }
+    virtual void setShowRatePlayedTimes(int value) { showRatePlayedTimes = value; }
 
 private:
     GameData() = default;
@@ -88,4 +91,5 @@ private:
     bool hasLoadVedioAds = false;
     int preAdsState = 0;
     bool isGDPRShowed = false;
+    int showRatePlayedTimes = 0;
 };

@@ -1,10 +1,12 @@
 #include "flow/SceneManager.h"
 
 #include <array>
+#include <new>
 
 #include "engine/base/Director.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
+#include "ui/LanguageSettingLayer.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ std::array<SceneEntry, 4>& sceneTable() {
         {"SplashLayer", nullptr},
         {"GameLayer", nullptr},
         {"NewGameOverLayer", nullptr},
-        {"LanguageSettingLayer", nullptr},
+        {"LanguageSettingLayer", []() -> eng::Layer* { return new (std::nothrow) LanguageSettingLayer(); }},
     }};
     return table;
 }
