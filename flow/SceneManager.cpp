@@ -6,6 +6,9 @@
 #include "engine/base/Director.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
+#include "flow/GameLayer.h"
+#include "flow/NewGameOverLayer.h"
+#include "flow/SplashLayer.h"
 #include "ui/LanguageSettingLayer.h"
 
 namespace {
@@ -19,9 +22,9 @@ struct SceneEntry {
 // empty scene.
 std::array<SceneEntry, 4>& sceneTable() {
     static std::array<SceneEntry, 4> table{{
-        {"SplashLayer", nullptr},
-        {"GameLayer", nullptr},
-        {"NewGameOverLayer", nullptr},
+        {"SplashLayer", []() -> eng::Layer* { return new (std::nothrow) SplashLayer(); }},
+        {"GameLayer", []() -> eng::Layer* { return new (std::nothrow) GameLayer(); }},
+        {"NewGameOverLayer", []() -> eng::Layer* { return new (std::nothrow) NewGameOverLayer(); }},
         {"LanguageSettingLayer", []() -> eng::Layer* { return new (std::nothrow) LanguageSettingLayer(); }},
     }};
     return table;

@@ -94,8 +94,9 @@ TEST_F(SceneSwitching, UnknownNamesAndFailedLayersGiveAnEmptyScene) {
     }
     TestScreen::failInit = true;
     EXPECT_EQ(SceneManager::getInstance()->createScene("GameLayer")->getChildrenCount(), 0u);
-    // A screen not built yet: an empty scene too.
-    EXPECT_EQ(SceneManager::getInstance()->createScene("NewGameOverLayer")->getChildrenCount(), 0u);
+    // A row without a layer: an empty scene too.
+    SceneManager::getInstance()->setLayerFactory("GameLayer", nullptr);
+    EXPECT_EQ(SceneManager::getInstance()->createScene("GameLayer")->getChildrenCount(), 0u);
 }
 
 TEST_F(SceneSwitching, TheFirstSwitchStartsTheLoopAndLaterOnesReplace) {

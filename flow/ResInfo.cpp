@@ -1,0 +1,63 @@
+#include "flow/ResInfo.h"
+
+#include "engine/nodes/ArmatureDataCache.h"
+#include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "ui/Audio.h"
+
+std::vector<ResInfo> startupLoadList() {
+    std::vector<ResInfo> list;
+    auto add = [&list](int type, std::string name) { list.push_back(ResInfo{type, std::move(name)}); };
+    add(ResInfo::kSound, "audio/newGame.mp3");
+    add(ResInfo::kSound, "audio/click.mp3");
+    for (int i = 0; i <= 5; ++i)
+        add(ResInfo::kSound, "audio/blockExplode" + std::to_string(i) + ".mp3");
+    for (const char* name :
+         {"audio/blockplace.mp3", "audio/blocknew.mp3", "audio/over.mp3", "audio/newRecord.mp3",
+          "audio/scoreUpdate.mp3", "audio/overNewRecord.mp3", "audio/effectGood.mp3", "audio/effectGreat.mp3",
+          "audio/effectPerfect.mp3", "audio/effectExcellent.mp3", "audio/effectAmazing.mp3",
+          "audio/revive_1.mp3", "audio/revive_2.mp3", "audio/rainbowBlast.mp3", "audio/background.mp3"})
+        add(ResInfo::kSound, name);
+    for (const char* name :
+         {"img/num_score_add.png", "img/num_score_add_good.png", "img/num_score_add_great.png",
+          "img/num_score_add_pamazing.png", "img/num_score_add_perfect.png"})
+        add(ResInfo::kImage, name);
+    for (const char* name : {"img/cell_ui.plist", "img/new_ui.plist", "img/common_ui.plist",
+                             "img/ui_game.plist", "plist/setting_lan.plist", "plist/setting_ui.plist"})
+        add(ResInfo::kSpriteSheet, name);
+    add(ResInfo::kArmature, "ani/revive/fuhuo.ExportJson");
+    for (int c = 1; c <= 7; ++c) {
+        const std::string n = std::to_string(c);
+        for (const char* stem : {"gemboom_", "gemboom2_", "gemboom3_", "gemboom4_"})
+            add(ResInfo::kArmature, "ani/jewelblast/" + std::string(stem) + n + ".ExportJson");
+    }
+    for (int c = 1; c <= 7; ++c) {
+        const std::string n = std::to_string(c);
+        for (const char* stem : {"xingxing_", "xingxing2_", "xingxing3_"})
+            add(ResInfo::kArmature, "ani/jewelblast/" + std::string(stem) + n + ".ExportJson");
+    }
+    return list;
+}
+
+void loadResource(const ResInfo& info) {
+    switch (info.type) {
+        case ResInfo::kImage:
+            eng::TextureCache::getInstance().addImage(info.name);
+            break;
+        case ResInfo::kSpriteSheet:
+            eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(info.name);
+            break;
+        case ResInfo::kSound:
+            Audio::getInstance()->preloadEffect(info.name);
+            break;
+        case ResInfo::kArmature:
+            eng::ArmatureDataCache::getInstance().addArmatureFileInfo(info.name);
+            break;
+        case ResInfo::kParticle:
+            eng::ParticleSystemQuad::create(info.name);
+            break;
+        default:
+            break;
+    }
+}
