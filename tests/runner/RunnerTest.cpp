@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <functional>
 
@@ -302,9 +303,17 @@ TEST(GameExecutable, DumpSettingsRoundTripsSet) {
     while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
         out.append(buffer, n);
     EXPECT_EQ(pclose(pipe), 0);
-    EXPECT_EQ(
-        out,
-        "{\"music\":false,\"name\":\"a \\\"b\\\": c\",\"playTimes\":-3,\"ratio\":0.125,\"volume\":0.5}\n");
+    // stdout is one JSON object and nothing else; the game may add settings of its own.
+    rapidjson::Document doc;
+    doc.Parse(out.c_str());
+    ASSERT_FALSE(doc.HasParseError()) << out;
+    ASSERT_TRUE(doc.IsObject());
+    EXPECT_TRUE(doc["music"].IsBool() && !doc["music"].GetBool());
+    EXPECT_TRUE(doc["playTimes"].IsInt() && doc["playTimes"].GetInt() == -3);
+    EXPECT_TRUE(doc["volume"].IsDouble() && doc["volume"].GetDouble() == 0.5);
+    EXPECT_TRUE(doc["ratio"].IsDouble() && doc["ratio"].GetDouble() == 0.125);
+    EXPECT_TRUE(doc["name"].IsString() && std::string(doc["name"].GetString()) == "a \"b\": c");
+    EXPECT_EQ(out.back(), '\n');
 }
 
 }  // namespace
