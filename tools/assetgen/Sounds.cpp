@@ -346,6 +346,7 @@ void generateSounds(AssetTree& tree, const std::string& workDir, const std::stri
         std::string out = tree.pathFor("audio/" + d.name + ".mp3");
         std::vector<std::string> args = {lame, "--quiet", "--noreplaygain", "-m", "m", "-b", "96", wav, out};
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
