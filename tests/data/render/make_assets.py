@@ -1,5 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the small images and atlas the drawing tests use (run once; outputs are committed)."""
+"""Writes the small images and atlas the drawing tests use (run once; outputs are committed).
+
+red.jpg (8x8, pure red) was made with `convert -size 8x8 xc:'rgb(255,0,0)' -quality 95 red.jpg`;
+corrupt.png is a few bytes of text; atlas.plist and the golden pictures are written by hand and
+by the tests (GAME_UPDATE_GOLDEN=1).
+"""
 import struct
 import zlib
 
