@@ -2,6 +2,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
 #include "platform/AdManager.h"
@@ -22,12 +23,13 @@ VideoAdsHandler* VideoAdsHandler::getInstance() {
     return _instance;
 }
 
-VideoAdsHandler::VideoAdsHandler() {
-    // A node that is never in a scene still runs its timers once resumed.
-    timerNode = new eng::Node();
-    timerNode->init();
-    timerNode->resume();
+VideoAdsHandler::VideoAdsHandler() = default;
+
+namespace {
+eng::Scheduler& scheduler() {
+    return eng::Director::getInstance().getScheduler();
 }
+}  // namespace
 
 void VideoAdsHandler::showVideo(Callback onRewarded, Callback onCanceled, Callback onTimeout,
                                 const std::string& /*textA*/, const std::string& /*textB*/) {
@@ -91,7 +93,8 @@ void VideoAdsHandler::showLoadedVideo() {
 
 void VideoAdsHandler::scheduleReport(int which) {
     videoCallbackNum = which;
-    timerNode->scheduleOnce([this](float dt) { onDelayedReport(dt); }, kReportDelay, kReportKey);
+    scheduler().scheduleOnce([this](float dt) { onDelayedReport(dt); }, this, kReportDelay, false,
+                             kReportKey);
 }
 
 void VideoAdsHandler::onDelayedReport(float) {
@@ -100,7 +103,7 @@ void VideoAdsHandler::onDelayedReport(float) {
         if (callback)
             callback(this);
     }
-    timerNode->unschedule(kReportKey);
+    scheduler().unschedule(kReportKey, this);
 }
 
 void VideoAdsHandler::cleanVideoCallbacks() {
@@ -108,6 +111,6 @@ void VideoAdsHandler::cleanVideoCallbacks() {
     videoRewardedCallback = nullptr;
     videoShowStartCallback = nullptr;
     videoTimeoutCallback = nullptr;
-    timerNode->unschedule(kReportKey);
+    scheduler().unschedule(kReportKey, this);
     AdManager::getInstance()->cleanRewardAdCallbacks();
 }

@@ -5,10 +5,6 @@
 
 #include "engine/base/Ref.h"
 
-namespace eng {
-class Node;
-}
-
 // Plays one rewarded video for whoever asks (the revive offer): waits up to 5 s behind the
 // "please wait" overlay when none is loaded yet, and reports viewed or canceled 0.5 s after the
 // host's report, on the frame thread. One instance, created on first use, kept for the process.
@@ -52,6 +48,4 @@ private:
     Callback videoShowStartCallback;
     Callback videoTimeoutCallback;
     int videoCallbackNum = 0;
-    // Carries the delayed report on the frame scheduler; lives with the handler.
-    eng::Node* timerNode = nullptr;
 };
