@@ -393,3 +393,24 @@ TEST(Sounds, EveryOneIsAShortMp3) {
     }
     EXPECT_EQ(count, 23);
 }
+
+// 9-slice pictures must be larger than the cap insets the code gives them on both sides.
+TEST(Atlases, NineSlicePicturesAreLargerThanTheirCapInsets) {
+    struct Slice {
+        const char* atlas;
+        const char* frame;
+        int inset;
+    };
+    const Slice slices[] = {{"img/common_ui.plist", "mask.9.png", 2},
+                            {"img/ui_game.plist", "game/tips_bg.png", 20}};
+    for (const Slice& s : slices) {
+        auto root = loadPlist(full(s.atlas));
+        ASSERT_TRUE(root && root->get("frames"));
+        const PlistValue* f = root->get("frames")->get(s.frame);
+        ASSERT_TRUE(f) << s.frame;
+        std::vector<int> size = plistNumbers(f->get("sourceSize")->text);
+        ASSERT_EQ(size.size(), 2u);
+        EXPECT_GT(size[0], 2 * s.inset) << s.frame;
+        EXPECT_GT(size[1], 2 * s.inset) << s.frame;
+    }
+}
