@@ -13,7 +13,8 @@ bool LanguageSettingLayer::init() {
         return false;
     }
     const eng::Size win = eng::Director::getInstance().getWinSize();
-    MySprite* close = MySprite::createWithSpriteFrameName(
+    // Named after its frame, as every kit button is.
+    MySprite* close = zek_CreateMySprite(
         "dialog/close.png", [this](MySprite* b) { cancelCallback(b); }, kClickEffectScaleScreen);
     if (close) {
         const eng::Size size = close->getContentSize();
