@@ -134,6 +134,9 @@ GameLayer::~GameLayer() {
 }
 
 void GameLayer::initData() {
+    // The settings dialog's restart waits for its interstitial behind the game's own overlay.
+    static const bool overlaySet = (screen_dialogs::useGameLoadingLayer(), true);
+    (void)overlaySet;
     isGameOver = false;
     setKeyboardEnabled(true);
     GameData* data = GameData::getInstance();

@@ -7,23 +7,26 @@ namespace eng {
 class Node;
 }
 
-// The dialogs and helpers these screens open but do not own, reached through one place so a
-// screen still works (and says so once in the log) while one of them is not in the build.
+// The dialogs and helpers these screens open but do not own, in one place: what the screens
+// need of the kit's dialogs, and nothing more.
 namespace screen_dialogs {
-// The quit dialog of the back key; null when unavailable.
+// The quit dialog of the back key.
 eng::Node* makeQuitGameDialog();
-// The settings dialog of the pause button; null when unavailable.
+// The settings dialog of the pause button.
 eng::Node* makeSettingDialog();
-// The rating prompt's first step; null when unavailable.
+// The rating prompt's first step.
 eng::Node* makeRateIntercept();
-// Whether the rating prompt wants to show now (false when unavailable).
+// Whether the rating prompt wants to show now.
 bool rateShouldShow();
-// Whether the terms of use still wait for the player's acceptance (false when unavailable).
+// Whether the terms of use still wait for the player's acceptance.
 bool termsNeedShow();
-// The terms dialog; `accepted` runs when the player accepts. Null when unavailable.
+// The terms dialog; `accepted` runs when the player accepts.
 eng::Node* makeTermsAcceptDialog(std::function<void()> accepted);
 
-// The light sweep across a button.
+// The restart flow's overlay is the game's loading layer (set once by the game scene).
+void useGameLoadingLayer();
+
+// The light sweep across a button (the kit's createSlashOnNode).
 struct SweepOptions {
     std::string stencilFrame;
     std::string sweepFrame;

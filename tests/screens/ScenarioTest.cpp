@@ -110,6 +110,14 @@ TEST(FullScreenAd, AnAdThatNeverReportsClosedStillLeadsToTheOverScreen) {
     EXPECT_NE(later.log.find("no closed report of the full-screen ad"), std::string::npos);
 }
 
+TEST(BackKey, OpensTheQuitDialogThenClosesIt) {
+    const ScenarioResult r =
+        run(resumedGame("back-key", 1234, kNoAds, "wait 3\nkey back\nwait 0.5\nkey back\nwait 0.5\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(r.count("quit_ignore"), 1);
+    EXPECT_EQ(r.events.back(), "quit_ignore");
+}
+
 TEST(Splash, FirstAndSecondStart) {
     Scenario first;
     first.name = "splash-starts";
