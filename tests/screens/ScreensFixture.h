@@ -21,6 +21,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "flow/GameData.h"
+#include "flow/ResInfo.h"
 #include "ui/Audio.h"
 
 class ScreensFixture : public ::testing::Test {
@@ -32,6 +33,10 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(assets + "/img/sz.fnt")) << "build the 'assets' target";
         savedRoot = eng::FileUtils::getInstance().getAssetRoot();
         eng::FileUtils::getInstance().setAssetRoot(assets);
+        // The sprite sheets the splash would have loaded.
+        for (const ResInfo& entry : startupLoadList())
+            if (entry.type == ResInfo::kSpriteSheet)
+                loadResource(entry);
         eng::UserDefault::setStorePath("");
         eng::UserDefault::destroyInstance();
         GameData::destroyInstance();
