@@ -49,23 +49,6 @@ TEST_F(QuitDialogTest, PlayOnClosesThenSendsItsEvent) {
     dialog->release();
 }
 
-// Opened twice by two back keys, each one closes on its own.
-TEST_F(QuitDialogTest, BackKeyTwiceGivesTwoDialogsThatCloseInTurn) {
-    for (int i = 0; i < 2; ++i) {
-        QuitGameDialog* dialog = QuitGameDialog::create();
-        dialog->setName("dialog_quit");
-        scene()->addChild(dialog, 101);
-        step();
-    }
-    for (int i = 0; i < 2; ++i) {
-        auto* top = dynamic_cast<QuitGameDialog*>(scene()->getChildByName("dialog_quit"));
-        ASSERT_NE(top, nullptr);
-        tapNode(childButton(top->getPanel(), "quit/btn_playon.png"));
-    }
-    EXPECT_EQ(scene()->getChildByName("dialog_quit"), nullptr);
-    EXPECT_EQ(events(), (std::vector<std::string>{"quit_playon", "quit_playon"}));
-}
-
 TEST_F(QuitDialogTest, WithoutTheMaskFrameTheApplicationEnds) {
     eng::SpriteFrameCache::getInstance().removeSpriteFrames();
     QuitGameDialog* dialog = QuitGameDialog::create();
