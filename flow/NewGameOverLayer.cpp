@@ -129,6 +129,11 @@ void NewGameOverLayer::onEnter() {
 
 void NewGameOverLayer::onExit() {
     unscheduleAllCallbacks();
+    // Leaving within the count-up's first second would cancel the timer that stops its sound.
+    if (soundId != -1) {
+        Audio::getInstance()->stopEffect(soundId);
+        soundId = -1;
+    }
     GameCenterPlatform::getInstance()->connectedCallback = nullptr;
     BasicLayer::onExit();
 }
