@@ -21,7 +21,7 @@
 
 namespace {
 
-const eng::Color3B kTextColor(255, 240, 185);
+constexpr eng::Color3B kTextColor{255, 240, 185};
 constexpr const char* kTextBg = "rate_intercept/rate_txt_bg.png";
 constexpr const char* kGreyButton = "dialog/btn_bottom_grey.png";
 constexpr const char* kRedButton = "dialog/btn_red.png";

@@ -24,7 +24,7 @@ constexpr const char* kSoundOff = "setting/setting_soundoff_sign.png";
 constexpr const char* kTipsOn = "setting/setting_tips_on.png";
 constexpr const char* kTipsOff = "setting/setting_tips_off.png";
 constexpr float kRoundRowY = -172;
-const eng::Color3B kLinkColor(191, 130, 138);
+constexpr eng::Color3B kLinkColor{191, 130, 138};
 
 void playClick() {
     Audio::getInstance()->playEffect(kClickSound);

@@ -13,7 +13,7 @@
 
 namespace {
 const eng::Color4B kTextColor(255, 240, 185, 255);
-const eng::Color3B kLinkColor(70, 197, 250);
+constexpr eng::Color3B kLinkColor{70, 197, 250};
 }  // namespace
 
 bool TermsAcceptDialog::isNeedShow() {
