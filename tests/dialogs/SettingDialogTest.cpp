@@ -169,6 +169,28 @@ TEST_F(SettingDialogTest, ReplayWithoutAGameLayerJustCloses) {
     dialog->release();
 }
 
+// The view is built on every entry: a second entry replaces it rather than stacking a copy.
+TEST_F(SettingDialogTest, EnteringAgainRebuildsOneView) {
+    SettingDialog* dialog = open();
+    const size_t children = dialog->getChildrenCount();
+    dialog->retain();
+    dialog->removeFromParent();
+    Audio::getInstance()->setMusicCanPlay(false);
+    openCentred(dialog);
+    dialog->release();
+    EXPECT_EQ(dialog->getChildrenCount(), children);
+    EXPECT_TRUE(shows(dialog->getSoundSign(), "setting/setting_soundoff_sign.png")) << "the current state";
+    tapNode(dialog->getTipsBtn());
+    EXPECT_FALSE(GameData::getInstance()->getIsTipsBtnOn());
+    int below = 0;
+    MySprite* under = MySprite::createEmpty(
+        eng::Size(720, 1280), [&](MySprite*) { ++below; }, kClickEffectNone);
+    under->setPosition(360, 640);
+    scene()->addChild(under, 0);
+    tapAt(eng::Vec2(40, 40));
+    EXPECT_EQ(below, 0) << "still swallowing after the second entry";
+}
+
 TEST_F(SettingDialogTest, SwallowsTouchesMeantForWhatLiesBelow) {
     int below = 0;
     MySprite* under = MySprite::createEmpty(
