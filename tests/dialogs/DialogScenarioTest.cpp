@@ -92,6 +92,24 @@ TEST(RestartScenario, AnInterstitialThatNeverReportsClosedStillRestarts) {
     EXPECT_EQ(lines, 1u);
 }
 
+// Outside consent countries the round buttons sit 170 apart, 172 below the centre. After
+// continue, taps where replay and yes were reach the game instead.
+TEST(SettingsScenario, SwitchesAreStoredAndContinueCloses) {
+    const std::string script = std::string("wait 3\n") + kTapPause +
+                               "down 190 548\nup 190 548\nwait 1\n"    // sound
+                               "down 360 548\nup 360 548\nwait 1\n"    // hints
+                               "down 360 707\nup 360 707\nwait 1\n" +  // continue
+                               kTapReplay +
+                               kTapYes + "wait 1\n";
+    const ScenarioResult r = run(resumedGame("settings-switches", "ads.full.load=fail\n", script));
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(r.count("game_sound_off"), 1);
+    EXPECT_EQ(r.setting("music"), "false");
+    EXPECT_EQ(r.setting("sound"), "false");
+    EXPECT_EQ(r.setting("game_tips_on"), "false");
+    EXPECT_EQ(r.count("restart_yes"), 0);
+}
+
 TEST(BackKeyScenario, TwiceOpensTheQuitDialogAndClosesItAgain) {
     const ScenarioResult r = run(
         resumedGame("back-twice", "ads.full.load=fail\n", "wait 3\nkey back\nwait 1\nkey back\nwait 1\n"));
