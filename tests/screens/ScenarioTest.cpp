@@ -64,6 +64,20 @@ TEST(Revive, AWatchedVideoResumesTheGameAndSavesTheBoard) {
     EXPECT_EQ(info.find("&9&"), std::string::npos) << info;
 }
 
+TEST(Revive, ACancelledVideoEndsTheGameBeforeItsCancelEvent) {
+    const ScenarioResult r = run(resumedGame(
+        "revive-cancelled", 1234,
+        "ads.reward.load=ok\nads.reward.loadDelay=1\nads.reward.show=canceled\n"
+        "ads.reward.showDelay=1\nads.full.load=fail\n",
+        std::string("wait 18\n") + screentest::kFinalMove + "wait 5\n" + kTapRevive + "wait 4\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(r.eventsFrom("relive_new_show_0"),
+              (Events{"relive_new_show_0", "relive_new_yes_0", "duration_m_0", "game_over", "first_game_over",
+                      "first_game_over_1000", "relive_new_reward_cancel_0", "first_over_1000",
+                      "over_classic_entry", "ad_fullscreen_blank", "ad_fullscreen_blank_not_ready"}));
+    EXPECT_EQ(r.setting("playTimes"), "1");
+}
+
 TEST(Revive, AfterTheThirdRevivalTheNextOverOffersNothing) {
     Scenario s = resumedGame("third-revive", 1234, kVideoReady,
                              std::string("wait 18\n") + screentest::kFinalMove + "wait 6\n");
