@@ -172,6 +172,33 @@ TEST(Splash, OfflineStartStillReachesTheGame) {
                                 "game_play_offline"}));
 }
 
+TEST(Splash, TheTermsStandInTheWayUntilAccepted) {
+    Scenario s;
+    s.name = "splash-terms";
+    s.script = "wait 3\n";
+    s.hostConfig = "country=de\n";
+    s.args = {"--set", "toturialGuided=bool:true"};
+    const ScenarioResult r = run(s);
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    // The game scene never opened behind the dialog.
+    EXPECT_EQ(r.events, (Events{"game_open_online", "game_loading", "open_at_09"}));
+
+    // Its accept button (in the middle, 556 up): the game opens and later starts skip it.
+    s.name = "splash-terms-accepting";
+    s.script = "wait 3\ndown 360 556\nup 360 556\nwait 1\n";
+    const ScenarioResult accepting = run(s);
+    ASSERT_EQ(accepting.exitCode, 0) << accepting.log;
+    EXPECT_EQ(accepting.count("game_playing"), 1);
+    EXPECT_EQ(accepting.setting("gdpr_accept"), "true");
+
+    s.name = "splash-terms-accepted";
+    s.script = "wait 3\n";
+    s.args.insert(s.args.end(), {"--set", "gdpr_accept=bool:true"});
+    const ScenarioResult accepted = run(s);
+    ASSERT_EQ(accepted.exitCode, 0) << accepted.log;
+    EXPECT_EQ(accepted.count("game_playing"), 1);
+}
+
 TEST(Splash, LoadsOneEntryPerFrame) {
     Scenario s;
     s.name = "splash-pacing";
