@@ -31,6 +31,12 @@
 using namespace eng;
 
 namespace {
+// The frame thread's CPU time spent in the draw function of the measured frame.
+double& drawSeconds() {
+    static double seconds = 0;
+    return seconds;
+}
+
 // Two blocks stacked in the last column drop into two rows' gaps when the block under them
 // moves aside (the same board as the praise picture's golden).
 const char* const kClearBoard =
@@ -73,10 +79,12 @@ struct Stage {
 
     void bindDraw() {
         Director::getInstance().setDrawFunction([this](Scene& scene) {
+            const double start = threadSeconds();
             glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
             renderer.beginFrame(Rect(0, 0, 720, 1280), Size(720, 1280));
             scene.visit(renderer, AffineTransform::IDENTITY, 0);
             renderer.endFrame();
+            drawSeconds() += threadSeconds() - start;
         });
     }
 };
@@ -123,14 +131,18 @@ void toMidClear() {
 void BM_GameSceneMidClearFrame(benchmark::State& state) {
     if (!stage().setUp(state))
         return;
+    double drawTotal = 0;
     for (auto _ : state) {
         toMidClear();
+        drawSeconds() = 0;
         const double before = threadSeconds();
         Director::getInstance().mainLoop(1.0f / 60);
         const double cpu = threadSeconds() - before;
         glFinish();
         state.SetIterationTime(cpu);
+        drawTotal += drawSeconds();
     }
+    state.counters["draw_ms"] = drawTotal * 1000 / double(state.iterations());
     state.counters["drawCalls"] = double(stage().renderer.getLastFrameStats().drawCalls);
     Director::getInstance().reset();
 }
