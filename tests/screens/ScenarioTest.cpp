@@ -124,6 +124,31 @@ TEST(FullScreenAd, AnAdThatNeverReportsClosedStillLeadsToTheOverScreen) {
     EXPECT_NE(later.log.find("no closed report of the full-screen ad"), std::string::npos);
 }
 
+// The pause button, the settings dialog's replay, the restart dialog's yes.
+const char* const kConfirmedRestart =
+    "down 632 1288\nup 632 1288\nwait 1\ndown 360 864\nup 360 864\nwait 1\n"
+    "down 214 654\nup 214 654\n";
+
+TEST(Restart, AboveTheScoreLimitTheInterstitialComesFirstBelowItTheGameRestartsAtOnce) {
+    // One remote value serves both limits: 1000 points and 1000 s since the last restart ad.
+    for (int limit : {1000, 2000}) {
+        Scenario s = resumedGame(
+            "restart-" + std::to_string(limit), 1234,
+            "ads.reward.load=fail\nremote.classic_adi_cfg=" + std::to_string(limit) + "\n",
+            std::string("wait 12\n") + kConfirmedRestart + "wait 1\nscreenshot overlay.png\nwait 6\n");
+        const ScenarioResult r = run(s);
+        ASSERT_EQ(r.exitCode, 0) << r.log;
+        EXPECT_EQ(r.count("restart_yes"), 1) << limit;
+        EXPECT_EQ(r.count("game_replay"), 1) << limit;
+        EXPECT_EQ(r.events.back(), "game_replay") << limit;
+        // A fresh game: its first rows are saved with no points.
+        EXPECT_EQ(r.setting("gameInfo").substr(0, 2), "0;") << limit;
+        EXPECT_EQ(r.setting("use_revive_times"), "0");
+        // Only the interstitial stamps the time of the last restart ad.
+        EXPECT_EQ(r.setting("cur_game_full_time").empty(), limit == 2000) << limit;
+    }
+}
+
 TEST(BackKey, OpensTheQuitDialogThenClosesIt) {
     const ScenarioResult r =
         run(resumedGame("back-key", 1234, kNoAds, "wait 3\nkey back\nwait 0.5\nkey back\nwait 0.5\n"));
