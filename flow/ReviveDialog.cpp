@@ -58,7 +58,7 @@ void ReviveDialog::initView() {
     tipLabel = MultiLangLabelTTF::create("get_more_revive_tips", 30, eng::Size(480, 70),
                                          eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
     if (tipLabel) {
-        tipLabel->setColor(eng::Color3B(191, 130, 138));
+        tipLabel->setColor(eng::Color3B{191, 130, 138});
         tipLabel->setPosition(0, -155);
         view->addChild(tipLabel);
     }

@@ -18,7 +18,7 @@ public:
     using Callback = std::function<void(ReviveDialog*)>;
 
     static ReviveDialog* create() { return eng::makeAutoreleased<ReviveDialog>(); }
-    bool init() { return true; }
+    bool init() override { return true; }
 
     virtual Callback getReviveCallback() const { return reviveCallback; }
     virtual void setReviveCallback(Callback callback) { reviveCallback = std::move(callback); }
