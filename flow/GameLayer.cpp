@@ -107,6 +107,23 @@ int GameLayer::packClickCode(int day, int banner, int full, int reward) {
     return day * 1000000 + field(banner) * 10000 + field(full) * 100 + field(reward);
 }
 
+int GameLayer::firstGameOverScore(int s) {
+    if (s < 1000)
+        return s;
+    if (s < 100000)
+        return s / 1000 * 1000;
+    return s / 10000 * 10000;
+}
+
+int GameLayer::firstOverScore(int s) {
+    if (s >= 1000)
+        s = s / 1000 * 1000;
+    // From 101000 up only every 10000 is reported.
+    if (s <= 999 || s < 101000 || (s / 1000) % 10 == 0)
+        return s;
+    return -1;
+}
+
 void GameLayer::resetClickCounts() {
     clickCounts() = ClickCounts();
 }
@@ -356,13 +373,7 @@ void GameLayer::gameOver(bool showFullAd) {
     sendEvent("game_over");
     if (data->getGamePlayedTimes() <= 0) {
         sendEvent("first_game_over");
-        const int s = data->getCurScoreNum();
-        if (s < 1000)
-            sendNumbered("first_game_over_%d", s);
-        else if (s < 100000)
-            sendNumbered("first_game_over_%d", s / 1000 * 1000);
-        else
-            sendNumbered("first_game_over_%d", s / 10000 * 10000);
+        sendNumbered("first_game_over_%d", firstGameOverScore(data->getCurScoreNum()));
     }
     showFullAdOnOver = showFullAd;
     const float W = _winSize.width;
@@ -385,12 +396,10 @@ void GameLayer::gameOver(bool showFullAd) {
 void GameLayer::onGameOverShow(float) {
     GameData* data = GameData::getInstance();
     if (reviveTimes == 0) {
-        int s = data->getCurScoreNum();
-        if (s >= 1000)
-            s = s / 1000 * 1000;
+        const int s = firstOverScore(data->getCurScoreNum());
         const char* format =
             CAdsDelegate::getInstance()->isRewardedAdLoaded() ? "first_over_adv_%d" : "first_over_%d";
-        if (s <= 999 || s < 101000 || (s / 1000) % 10 == 0)
+        if (s >= 0)
             sendNumbered(format, s);
     }
     CPlatformDelegate* facade = CPlatformDelegate::getInstance();

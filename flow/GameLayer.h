@@ -46,6 +46,9 @@ public:
     // The packed daily click code: day, then the banner, full-screen and rewarded counts, two
     // decimal digits each (a count is kept at 99 so it cannot spill into its neighbour).
     static int packClickCode(int day, int banner, int full, int reward);
+    // The score "first_game_over_%d" reports, and the one "first_over_%d" reports (-1: none).
+    static int firstGameOverScore(int score);
+    static int firstOverScore(int score);
     // Tests: forget the click counts read at the first ad loading of the process.
     static void resetClickCounts();
 

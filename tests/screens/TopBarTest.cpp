@@ -177,6 +177,28 @@ TEST_F(TopBar, AResumedGameShowsItsSavedScore) {
     EXPECT_EQ(GameData::getInstance()->getCurScoreNum(), 1234);
 }
 
+TEST(FirstGameEvents, RoundTheScoreTheWayTheReportsWantIt) {
+    struct Case {
+        int score, gameOver, over;
+    };
+    const Case cases[] = {
+        {0, 0, 0},
+        {999, 999, 999},
+        {1234, 1000, 1000},
+        {99999, 99000, 99000},
+        {100500, 100000, 100000},
+        {101000, 100000, -1},
+        {105000, 100000, -1},
+        {110000, 110000, 110000},
+        {119999, 110000, -1},
+        {120500, 120000, 120000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameLayer::firstGameOverScore(c.score), c.gameOver) << c.score;
+        EXPECT_EQ(GameLayer::firstOverScore(c.score), c.over) << c.score;
+    }
+}
+
 TEST(ClickCode, EachCountKeepsToItsTwoDigits) {
     struct Case {
         int day, banner, full, reward, code;
