@@ -52,6 +52,19 @@ TEST(ScreenPictures, AGameInPlayWithItsPraisePicture) {
     EXPECT_TRUE(shotMatches(r, "praise.png"));
 }
 
+TEST(ScreenPictures, AGameInPlayWithItsComboPicture) {
+    // Row 1 is completed by a falling block; the block left above it then drops into row 0's
+    // gap: a second clear in the same turn, and the board is empty.
+    const std::string board =
+        "1234;4&1&0&0&4&0,1&2&0&4&5&0,2&3&0&6&8&0,3&4&1&0&3&0,3&5&1&3&6&0,1&6&1&6&7&0,1&1&2&5&6&0,"
+        "1&2&2&6&7&0;2&1&-1&0&2&0,2&2&-1&4&6&0;0";
+    const ScenarioResult r = run(resumed("golden-combo", board, "ads.reward.load=fail\nads.full.load=fail\n",
+                                         "wait 3\ndown 555 525\nmove 600 525\nmove 633 525\nup 633 525\n"
+                                         "wait 1.3\nscreenshot combo.png\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_TRUE(shotMatches(r, "combo.png"));
+}
+
 TEST(ScreenPictures, TheReviveOffer) {
     const ScenarioResult r =
         run(resumed("golden-revive", screentest::nineRowBoard(1234),
