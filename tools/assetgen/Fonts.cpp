@@ -114,7 +114,7 @@ void generateFonts(AssetTree& tree) {
     score.push_back({'*', "\u00d7"});
     score.push_back({' ', " "});
     TextStyle sz;
-    sz.size = 54;
+    sz.size = 40;
     sz.families = "Noto Sans Display";
     sz.top = hex(0xFFFFFF);
     sz.bottom = hex(0xFFE08A);

@@ -634,8 +634,8 @@ void generateGameUi(AssetTree& tree) {
     tree.addFrame(kAtlas, "game/pause_on.png", roundIconButton(92, ui::kBlue, icons::Icon::Pause, true));
     tree.addFrame(kAtlas, "game/red_bottom_light.png", bottomLight(hex(0xFF4A5A)));
     tree.addFrame(kAtlas, "game/blue_bottom_light.png", bottomLight(hex(0x4AB0FF)));
-    tree.addFrame(kAtlas, "game/best_bg.png", capsule(250, 84, ui::kGold));
-    tree.addFrame(kAtlas, "game/score_bg.png", capsule(270, 84, hex(0x7FD4FF)));
+    tree.addFrame(kAtlas, "game/best_bg.png", capsule(250, 100, ui::kGold));
+    tree.addFrame(kAtlas, "game/score_bg.png", capsule(270, 100, hex(0x7FD4FF)));
     tree.addFrame(kAtlas, "game/cup.png", trophy(54));
     tree.addFrame(kAtlas, "game/star.png", goldStar(48));
     tree.addFrame(kAtlas, "game/report_bg.png", previewBar());
