@@ -23,7 +23,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(eng::desktop::GLContext::getInstance().ensureOffscreen());
         _savedWritable = eng::FileUtils::getInstance().getWritablePath();
-        _folder = fs::path(GAME_BINARY_DIR) / "test-tmp" / "ui-save" / "";
+        // One folder per test: ctest runs the cases of this file side by side.
+        _folder = fs::path(GAME_BINARY_DIR) / "test-tmp" / "ui-save" /
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() / "";
         fs::remove_all(_folder);
         fs::create_directories(_folder);
         eng::FileUtils::getInstance().setWritablePath(_folder.string());
