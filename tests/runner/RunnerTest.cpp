@@ -98,7 +98,9 @@ private:
 class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(GAME_BINARY_DIR) / "runner-test";
+        // One folder per test: ctest runs the cases side by side.
+        dir = fs::path(GAME_BINARY_DIR) / "runner-test" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(dir);
     }
     void TearDown() override { eng::Clock::set(std::make_unique<eng::SystemClock>()); }
