@@ -264,7 +264,7 @@ void EventDispatcher::dropActiveTouch() {
     finishTouch();
 }
 
-void EventDispatcher::keyPressed(KeyCode key) {
+void EventDispatcher::dispatchKey(KeyCode key, KeyHandler EventListenerKeyboard::*handler) {
     auto listeners = orderedListeners(EventListener::Kind::Keyboard);
     for (EventListener* l : listeners)
         l->retain();
@@ -274,10 +274,10 @@ void EventDispatcher::keyPressed(KeyCode key) {
         auto* l = static_cast<EventListenerKeyboard*>(base);
         if (event.isStopped())
             break;
-        if (!isActive(l) || !l->onKeyPressed)
+        if (!isActive(l) || !(l->*handler))
             continue;
         event.setCurrentTarget(l->_node);
-        l->onKeyPressed(key, &event);
+        (l->*handler)(key, &event);
     }
     --_dispatching;
     for (EventListener* l : listeners)
@@ -285,25 +285,12 @@ void EventDispatcher::keyPressed(KeyCode key) {
     purge();
 }
 
+void EventDispatcher::keyPressed(KeyCode key) {
+    dispatchKey(key, &EventListenerKeyboard::onKeyPressed);
+}
+
 void EventDispatcher::keyReleased(KeyCode key) {
-    auto listeners = orderedListeners(EventListener::Kind::Keyboard);
-    for (EventListener* l : listeners)
-        l->retain();
-    ++_dispatching;
-    Event event(Event::Type::Keyboard);
-    for (EventListener* base : listeners) {
-        auto* l = static_cast<EventListenerKeyboard*>(base);
-        if (event.isStopped())
-            break;
-        if (!isActive(l) || !l->onKeyReleased)
-            continue;
-        event.setCurrentTarget(l->_node);
-        l->onKeyReleased(key, &event);
-    }
-    --_dispatching;
-    for (EventListener* l : listeners)
-        l->release();
-    purge();
+    dispatchKey(key, &EventListenerKeyboard::onKeyReleased);
 }
 
 }  // namespace eng

@@ -46,6 +46,8 @@ public:
     void attachToDirector();
 
 private:
+    using KeyHandler = std::function<void(KeyCode, Event*)>;
+    void dispatchKey(KeyCode key, KeyHandler EventListenerKeyboard::*handler);
     EventDispatcher() = default;
     enum class Phase { Moved, Ended, Cancelled };
 
