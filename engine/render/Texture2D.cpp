@@ -12,6 +12,23 @@ Texture2D* Texture2D::createWithRGBA(const uint8_t* pixels, int width, int heigh
     return makeAutoreleased<Texture2D>(pixels, width, height, premultiplied);
 }
 
+Texture2D* Texture2D::createWithPixels(std::vector<uint8_t>&& pixels, int width, int height,
+                                       bool premultiplied) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
+        pixels.size() != size_t(width) * height * 4) {
+        log("Texture2D::createWithPixels: bad size %dx%d for %zu bytes", width, height, pixels.size());
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->_width = width;
+    texture->_height = height;
+    texture->_premultiplied = premultiplied;
+    texture->_pixels = std::move(pixels);
+    texture->_dirty = true;
+    texture->autorelease();
+    return texture;
+}
+
 Texture2D* Texture2D::createWithFile(const std::string& filename) {
     return TextureCache::getInstance().addImage(filename);
 }

@@ -21,6 +21,10 @@ public:
 
     // Copies width * height * 4 bytes, rows top to bottom. Null for a bad size.
     static Texture2D* createWithRGBA(const uint8_t* pixels, int width, int height, bool premultiplied);
+    // Takes the buffer as it is (width * height * 4 bytes, rows top to bottom), no copy. Null for a
+    // bad size or a buffer of another length.
+    static Texture2D* createWithPixels(std::vector<uint8_t>&& pixels, int width, int height,
+                                       bool premultiplied);
     // Decodes a PNG or JPEG through the texture cache (shared, cached by full path).
     static Texture2D* createWithFile(const std::string& filename);
     ~Texture2D() override;

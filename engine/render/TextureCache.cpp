@@ -16,18 +16,46 @@ std::string TextureCache::keyFor(const std::string& filename) const {
     return full.empty() ? filename : full;
 }
 
+TextureCache::Decoded TextureCache::decodeFile(const std::string& path) {
+    Decoded decoded;
+    decoded.image = Image::loadFile(path, &decoded.error);
+    if (!decoded.image.empty())
+        decoded.image.premultiplyAlpha();
+    return decoded;
+}
+
+void TextureCache::prefetchImage(const std::string& filename) {
+    std::string full = FileUtils::getInstance().fullPathForFilename(filename);
+    if (full.empty() || _textures.at(full) || _prefetched.count(full))
+        return;
+    // The worker touches nothing shared: a path in, pixels or an error out.
+    _prefetched.emplace(full, std::async(std::launch::async, decodeFile, full));
+}
+
+void TextureCache::discardPrefetched() {
+    _prefetched.clear();
+}
+
 Texture2D* TextureCache::addImage(const std::string& filename) {
     std::string key = keyFor(filename);
     if (Texture2D* cached = _textures.at(key))
         return cached;
-    std::string error;
-    Image image = Image::loadAsset(filename, &error);
+    Decoded decoded;
+    if (auto pending = _prefetched.find(key); pending != _prefetched.end()) {
+        decoded = pending->second.get();
+        _prefetched.erase(pending);
+    } else {
+        decoded.image = Image::loadAsset(filename, &decoded.error);
+        if (!decoded.image.empty())
+            decoded.image.premultiplyAlpha();
+    }
+    Image& image = decoded.image;
     if (image.empty()) {
-        log("TextureCache::addImage: cannot load \"%s\": %s", filename.c_str(), error.c_str());
+        log("TextureCache::addImage: cannot load \"%s\": %s", filename.c_str(), decoded.error.c_str());
         return nullptr;
     }
-    image.premultiplyAlpha();
-    Texture2D* texture = Texture2D::createWithRGBA(image.pixels.data(), image.width, image.height, true);
+    Texture2D* texture =
+        Texture2D::createWithPixels(std::move(image.pixels), image.width, image.height, true);
     if (texture)
         _textures.insert(key, texture);
     return texture;
@@ -50,6 +78,7 @@ void TextureCache::removeTextureForKey(const std::string& filename) {
 
 void TextureCache::removeAllTextures() {
     _textures.clear();
+    _prefetched.clear();
 }
 
 void TextureCache::forgetGLObjects() {
