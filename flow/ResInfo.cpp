@@ -40,6 +40,22 @@ std::vector<ResInfo> startupLoadList() {
     return list;
 }
 
+void prefetchResources(const std::vector<ResInfo>& list) {
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    for (const ResInfo& info : list) {
+        if (info.type == ResInfo::kImage) {
+            cache.prefetchImage(info.name);
+        } else if (info.type == ResInfo::kSpriteSheet) {
+            // Our sheets name their texture after themselves; one named otherwise is simply
+            // decoded when its entry comes.
+            const std::string& sheet = info.name;
+            const size_t dot = sheet.rfind('.');
+            if (dot != std::string::npos)
+                cache.prefetchImage(sheet.substr(0, dot) + ".png");
+        }
+    }
+}
+
 void loadResource(const ResInfo& info) {
     switch (info.type) {
         case ResInfo::kImage:

@@ -11,6 +11,7 @@
 #include "engine/base/UserDefault.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "flow/GameConfig.h"
 #include "flow/GameData.h"
 #include "flow/SceneManager.h"
@@ -44,6 +45,9 @@ bool SplashLayer::init() {
     if (!eng::Layer::init())
         return false;
     loadList = startupLoadList();
+    // Decoding the big sheets takes several frames' time; the workers have it done long
+    // before their entries come, so every frame of the list stays within its 1/60 s.
+    prefetchResources(loadList);
     return true;
 }
 
@@ -113,6 +117,7 @@ void SplashLayer::loadingStep(float) {
         return;
     }
     unschedule(kStepKey);
+    eng::TextureCache::getInstance().discardPrefetched();
     MultiLanguageManager::getInstance()->init("db/language_support.json");
     GameLayerData::getInstance()->loadGameInfo();
     progress = 100;
