@@ -1,5 +1,11 @@
 #include "flow/ResInfo.h"
 
+#include <rapidjson/document.h>
+
+#include <set>
+
+#include "engine/base/FileUtils.h"
+
 #include "engine/nodes/ArmatureDataCache.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -40,19 +46,44 @@ std::vector<ResInfo> startupLoadList() {
     return list;
 }
 
+namespace {
+
+// Our sheets name their texture after themselves; one named otherwise is simply decoded when
+// its entry comes.
+void prefetchSheetTexture(const std::string& sheet) {
+    const size_t dot = sheet.rfind('.');
+    if (dot != std::string::npos)
+        eng::TextureCache::getInstance().prefetchImage(sheet.substr(0, dot) + ".png");
+}
+
+std::string folderOf(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+// The armatures of one folder share their atlases: the first file of each folder names them.
+void prefetchArmatureAtlases(const std::string& armatureFile) {
+    rapidjson::Document doc;
+    const std::string text = eng::FileUtils::getInstance().getStringFromFile(armatureFile);
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("atlases") || !doc["atlases"].IsArray())
+        return;  // the armature cache reports it when the entry comes
+    for (const auto& atlas : doc["atlases"].GetArray())
+        if (atlas.IsString())
+            prefetchSheetTexture(folderOf(armatureFile) + atlas.GetString());
+}
+
+}  // namespace
+
 void prefetchResources(const std::vector<ResInfo>& list) {
-    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    std::set<std::string> armatureFolders;
     for (const ResInfo& info : list) {
-        if (info.type == ResInfo::kImage) {
-            cache.prefetchImage(info.name);
-        } else if (info.type == ResInfo::kSpriteSheet) {
-            // Our sheets name their texture after themselves; one named otherwise is simply
-            // decoded when its entry comes.
-            const std::string& sheet = info.name;
-            const size_t dot = sheet.rfind('.');
-            if (dot != std::string::npos)
-                cache.prefetchImage(sheet.substr(0, dot) + ".png");
-        }
+        if (info.type == ResInfo::kImage)
+            eng::TextureCache::getInstance().prefetchImage(info.name);
+        else if (info.type == ResInfo::kSpriteSheet)
+            prefetchSheetTexture(info.name);
+        else if (info.type == ResInfo::kArmature && armatureFolders.insert(folderOf(info.name)).second)
+            prefetchArmatureAtlases(info.name);
     }
 }
 

@@ -19,8 +19,9 @@ struct ResInfo {
 // The 84 entries the splash screen loads, one per frame, in order.
 std::vector<ResInfo> startupLoadList();
 
-// Starts decoding the list's pictures on worker threads (the images, and each sprite sheet's
-// texture, named after its sheet), so that loading their entries later only registers them.
+// Starts decoding the list's pictures on worker threads (the images, each sprite sheet's
+// texture, named after its sheet, and the atlases of each folder of armatures), so that loading their entries
+// later only registers them.
 void prefetchResources(const std::vector<ResInfo>& list);
 
 // Loads one entry by its kind; the outcome is not checked (a missing file is logged where it

@@ -26,6 +26,12 @@
 namespace {
 constexpr const char* kStepKey = "SplashLayer::loadingStep";
 
+// What initView shows, decoded on workers from init so the first frame waits for the slowest
+// one only.
+constexpr const char* kViewPictures[] = {
+    "img/bg_game.jpg",         "img/load/title.png", "img/load/loading.png", "img/load/progress_f.png",
+    "img/load/progress_b.png", "img/plant_top.png",  "img/plant_bottom.png"};
+
 void sendEvent(const char* name) {
     CPlatformDelegate::getInstance()->doEventByName(name);
 }
@@ -45,6 +51,8 @@ bool SplashLayer::init() {
     if (!eng::Layer::init())
         return false;
     loadList = startupLoadList();
+    for (const char* picture : kViewPictures)
+        eng::TextureCache::getInstance().prefetchImage(picture);
     // Decoding the big sheets takes several frames' time; the workers have it done long
     // before their entries come, so every frame of the list stays within its 1/60 s.
     prefetchResources(loadList);
