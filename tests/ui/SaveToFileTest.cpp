@@ -75,7 +75,8 @@ TEST_F(SaveToFileTest, NeverWritesOrDeletesOutsideTheWritableFolder) {
     std::ofstream(outside) << "keep me";
     eng::UserDefault::getInstance().setStringForKey("preSaveImageFile", outside.string());
     EXPECT_FALSE(zek_SaveToFile(redSquare(), {}, "../escape.png", false, false));
-    EXPECT_FALSE(fs::exists(_folder.parent_path() / "escape.png"));
+    // `_folder` ends with a separator: its parent_path() is the folder itself.
+    EXPECT_FALSE(fs::exists(_folder.parent_path().parent_path() / "escape.png"));
     ASSERT_TRUE(zek_SaveToFile(redSquare(), {}, "inside.png", false, false));
     EXPECT_TRUE(fs::exists(outside)) << "a stored path outside the folder is not deleted";
     fs::remove(outside);
