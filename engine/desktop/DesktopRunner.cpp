@@ -30,6 +30,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng::desktop {
 namespace {
@@ -492,6 +493,8 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
         if (options.dumpSettings)
             out << settingsToJson(UserDefault::getInstance()) << std::endl;
         Director::getInstance().reset();
+        // A run may end while pictures are still decoding ahead: the workers finish first.
+        TextureCache::getInstance().discardPrefetched();
         Director::getInstance().setDrawFunction(nullptr);
         Director::getInstance().setInputPump(nullptr);
         EventDispatcher::getInstance().removeAllEventListeners();
