@@ -43,19 +43,22 @@ void emit(std::string line) {
 }  // namespace
 
 void log(const char* format, ...) {
+    // Most lines fit the stack buffer; a longer one is formatted again at its full length.
+    char small[512];
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string line;
-    if (length > 0) {
-        line.resize(static_cast<size_t>(length) + 1);
-        std::vsnprintf(line.data(), line.size(), format, args);
-        line.resize(static_cast<size_t>(length));
-    }
+    int length = std::vsnprintf(small, sizeof small, format, args);
     va_end(args);
+    std::string line;
+    if (length >= static_cast<int>(sizeof small)) {
+        line.resize(static_cast<size_t>(length) + 1);
+        va_start(args, format);
+        std::vsnprintf(line.data(), line.size(), format, args);
+        va_end(args);
+        line.resize(static_cast<size_t>(length));
+    } else if (length > 0) {
+        line.assign(small, static_cast<size_t>(length));
+    }
     emit(std::move(line));
 }
 
