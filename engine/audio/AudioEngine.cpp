@@ -19,6 +19,7 @@ void AudioEngine::useSilentBackend() {
     engine._silentRequested = true;
     engine._backend.reset();
     engine._recorder = nullptr;
+    SdlMixerAudioBackend::releaseFailedSubsystem();
 }
 
 void AudioEngine::useDefaultBackend() {
@@ -26,12 +27,14 @@ void AudioEngine::useDefaultBackend() {
     engine._silentRequested = false;
     engine._backend.reset();
     engine._recorder = nullptr;
+    SdlMixerAudioBackend::releaseFailedSubsystem();
 }
 
 void AudioEngine::end() {
     AudioEngine& engine = getInstance();
     engine._backend.reset();
     engine._recorder = nullptr;
+    SdlMixerAudioBackend::releaseFailedSubsystem();
 }
 
 AudioBackend& AudioEngine::backend() {

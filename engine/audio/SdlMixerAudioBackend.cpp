@@ -19,6 +19,8 @@ constexpr int kChannels = 32;
 // once by AudioEngine instead.
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
+bool s_failedSubsystemUp = false;
+
 int mixerVolume(float volume) {
     return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -27,6 +29,7 @@ int mixerVolume(float volume) {
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(std::string* error) {
     snd_lib_error_set_handler(quietAlsa);
+    releaseFailedSubsystem();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         snd_lib_error_set_handler(nullptr);
         if (error) {
@@ -41,13 +44,20 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(std::string* er
             *error = Mix_GetError();
         }
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s_failedSubsystemUp = true;
         return nullptr;
     }
     snd_lib_error_set_handler(nullptr);
     std::unique_ptr<SdlMixerAudioBackend> backend(new SdlMixerAudioBackend());
     backend->_channels.resize(size_t(Mix_AllocateChannels(kChannels)));
     return backend;
+}
+
+void SdlMixerAudioBackend::releaseFailedSubsystem() {
+    if (s_failedSubsystemUp) {
+        s_failedSubsystemUp = false;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {

@@ -16,8 +16,11 @@ namespace eng {
 // once and kept), music streamed from its file.
 class SdlMixerAudioBackend : public AudioBackend {
 public:
-    // Opens the audio device; null with `error` set when there is none.
+    // Opens the audio device; null with `error` set when there is none. After a failure SDL's
+    // audio subsystem stays up until releaseFailedSubsystem(): quitting it joins SDL's device
+    // watcher thread, which sleeps in 100 ms steps, and that wait must not stall a frame.
     static std::unique_ptr<SdlMixerAudioBackend> open(std::string* error);
+    static void releaseFailedSubsystem();
     ~SdlMixerAudioBackend() override;
 
     const char* name() const override { return "sdl_mixer"; }

@@ -1,8 +1,10 @@
 #include "engine/audio/AudioEngine.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -86,6 +88,29 @@ TEST_F(AudioEngineTest, WithoutAnAudioDeviceItFallsBackToSilenceWithOneLogLine) 
     EXPECT_NE(lines[0].find("AudioEngine: no audio device"), std::string::npos);
     ASSERT_NE(audio.getRecorder(), nullptr);
     EXPECT_EQ(audio.getRecorder()->calls().size(), 2u);
+}
+
+// A driver that starts but finds no device: the fallback is the same, and SDL's audio
+// subsystem stays up until the engine ends (quitting it waits for SDL's device watcher), once
+// however many times the device was tried.
+TEST_F(AudioEngineTest, ADriverWithNoDeviceIsReleasedWhenTheEngineEnds) {
+    const std::string emptyConfig = ::testing::TempDir() + "alsa-empty.conf";
+    FILE* file = std::fopen(emptyConfig.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CONFIG_PATH", emptyConfig.c_str(), 1);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        AudioEngine::useDefaultBackend();
+        AudioEngine& audio = AudioEngine::getInstance();
+        audio.preloadEffect("audio/beep.mp3");
+        EXPECT_STREQ(audio.getBackendName(), "silent");
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
+    EXPECT_EQ(lines.size(), 2u);
+    AudioEngine::end();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    unsetenv("ALSA_CONFIG_PATH");
 }
 
 // SDL's dummy driver mixes into nothing, but decoding and channels are the real ones.
