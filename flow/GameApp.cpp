@@ -5,10 +5,13 @@
 #include "engine/base/Clock.h"
 #include "flow/GameConfig.h"
 #include "flow/SceneManager.h"
+#include "flow/SplashLayer.h"
 #include "platform/CPlatformDelegate.h"
 
 GameApp::GameApp() {
     std::srand(static_cast<unsigned>(eng::Clock::get().nowWholeSeconds()));
+    // The platform opens the window after this; the splash's pictures decode meanwhile.
+    SplashLayer::prefetchViewPictures();
 }
 
 bool GameApp::applicationDidFinishLaunching() {

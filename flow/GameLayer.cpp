@@ -15,6 +15,7 @@
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "flow/GameConfig.h"
 #include "flow/GameData.h"
 #include "flow/NewGameOverLayer.h"
@@ -126,6 +127,13 @@ int GameLayer::firstOverScore(int s) {
 
 void GameLayer::resetClickCounts() {
     clickCounts() = ClickCounts();
+}
+
+void GameLayer::prefetchPictures() {
+    // The board, the top bar's box and score font, the board's warning glow.
+    for (const char* picture :
+         {"img/board/board.png", "img/board/top_bg.png", "img/sz.png", "img/warning_bg.png"})
+        eng::TextureCache::getInstance().prefetchImage(picture);
 }
 
 GameLayer* GameLayer::create() {

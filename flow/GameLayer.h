@@ -13,6 +13,8 @@ class GameLayer : public BasicLayer {
 public:
     static GameLayer* create();
     bool init() override;
+    // Starts decoding the pictures the scene opens as files (not from a sheet) on workers.
+    static void prefetchPictures();
     ~GameLayer() override;
 
     void onkeyBack() override;

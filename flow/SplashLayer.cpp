@@ -14,6 +14,7 @@
 #include "engine/render/TextureCache.h"
 #include "flow/GameConfig.h"
 #include "flow/GameData.h"
+#include "flow/GameLayer.h"
 #include "flow/SceneManager.h"
 #include "flow/ScreenDialogs.h"
 #include "platform/CPlatformDelegate.h"
@@ -26,8 +27,7 @@
 namespace {
 constexpr const char* kStepKey = "SplashLayer::loadingStep";
 
-// What initView shows, decoded on workers from init so the first frame waits for the slowest
-// one only.
+// What initView shows, decoded on workers ahead of the first frame.
 constexpr const char* kViewPictures[] = {
     "img/bg_game.jpg",         "img/load/title.png", "img/load/loading.png", "img/load/progress_f.png",
     "img/load/progress_b.png", "img/plant_top.png",  "img/plant_bottom.png"};
@@ -51,12 +51,18 @@ bool SplashLayer::init() {
     if (!eng::Layer::init())
         return false;
     loadList = startupLoadList();
+    prefetchViewPictures();
+    // Decoding the big sheets takes several frames' time; the workers have it done long
+    // before their entries come, so every frame of the list stays within its 1/60 s. The
+    // game scene's own pictures too: the frame that builds it would wait for them otherwise.
+    prefetchResources(loadList);
+    GameLayer::prefetchPictures();
+    return true;
+}
+
+void SplashLayer::prefetchViewPictures() {
     for (const char* picture : kViewPictures)
         eng::TextureCache::getInstance().prefetchImage(picture);
-    // Decoding the big sheets takes several frames' time; the workers have it done long
-    // before their entries come, so every frame of the list stays within its 1/60 s.
-    prefetchResources(loadList);
-    return true;
 }
 
 void SplashLayer::onEnter() {
@@ -69,6 +75,8 @@ void SplashLayer::onEnter() {
 
 void SplashLayer::onExit() {
     unscheduleAllCallbacks();
+    // The game scene has taken its pictures by now; whatever nobody took is dropped.
+    eng::TextureCache::getInstance().discardPrefetched();
     eng::Layer::onExit();
 }
 
@@ -125,7 +133,6 @@ void SplashLayer::loadingStep(float) {
         return;
     }
     unschedule(kStepKey);
-    eng::TextureCache::getInstance().discardPrefetched();
     MultiLanguageManager::getInstance()->init("db/language_support.json");
     GameLayerData::getInstance()->loadGameInfo();
     progress = 100;

@@ -20,6 +20,9 @@ public:
 
     // Loads the row tables and enters the game scene (at once, or when the tables are ready).
     static void joinGameScene();
+    // Starts decoding the pictures the splash shows on worker threads; the application calls
+    // it before the window opens, so the first frame does not wait for them.
+    static void prefetchViewPictures();
 
     float getProgress() const { return progress; }
     size_t getLoadIndex() const { return loadIndex; }

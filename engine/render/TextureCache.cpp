@@ -45,6 +45,7 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         decoded = pending->second.get();
         _prefetched.erase(pending);
     } else {
+        ++_decodedInPlace;
         decoded.image = Image::loadAsset(filename, &decoded.error);
         if (!decoded.image.empty())
             decoded.image.premultiplyAlpha();

@@ -26,6 +26,8 @@ public:
     // Drops the prefetched images nobody asked for (after their workers finish).
     void discardPrefetched();
     size_t prefetchedCount() const { return _prefetched.size(); }
+    // How many addImage calls decoded on the caller's thread (nothing prefetched for them).
+    size_t decodedInPlaceCount() const { return _decodedInPlace; }
     // Under `key` (an asset name or any tag); replaces what was there.
     void addTexture(const std::string& key, Texture2D* texture);
     Texture2D* getTextureForKey(const std::string& filename) const;
@@ -48,6 +50,7 @@ private:
     Map<std::string, Texture2D*> _textures;
     // By full path, like the textures.
     std::unordered_map<std::string, std::future<Decoded>> _prefetched;
+    size_t _decodedInPlace = 0;
 };
 
 }  // namespace eng
