@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/desktop/GLDriverPreload.h"
 #include "engine/render/GL.h"
 #include "engine/render/TextureCache.h"
 
@@ -66,6 +68,11 @@ bool GLContext::open(const Options& options, std::string* error) {
     _headless = options.headless;
     if (_headless)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // A window's first start spends most of its time connecting to the display and loading the
+    // driver, one after the other; the preload lets the two overlap (joined when open returns).
+    std::optional<GLDriverPreload> preload;
+    if (!_headless && !SDL_WasInit(SDL_INIT_VIDEO))
+        preload.emplace();
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return fail(_headless ? "cannot start SDL's offscreen video driver (needs Mesa EGL)"
