@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -30,6 +31,11 @@ int mixerVolume(float volume) {
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(std::string* error) {
     snd_lib_error_set_handler(quietAlsa);
     releaseFailedSubsystem();
+    const MixerLibrary* mix = MixerLibrary::get(error);
+    if (!mix) {
+        snd_lib_error_set_handler(nullptr);
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         snd_lib_error_set_handler(nullptr);
         if (error) {
@@ -37,19 +43,19 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(std::string* er
         }
         return nullptr;
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    mix->Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         snd_lib_error_set_handler(nullptr);
         if (error) {
-            *error = Mix_GetError();
+            *error = SDL_GetError();
         }
-        Mix_Quit();
+        mix->Quit();
         s_failedSubsystemUp = true;
         return nullptr;
     }
     snd_lib_error_set_handler(nullptr);
-    std::unique_ptr<SdlMixerAudioBackend> backend(new SdlMixerAudioBackend());
-    backend->_channels.resize(size_t(Mix_AllocateChannels(kChannels)));
+    std::unique_ptr<SdlMixerAudioBackend> backend(new SdlMixerAudioBackend(*mix));
+    backend->_channels.resize(size_t(mix->AllocateChannels(kChannels)));
     return backend;
 }
 
@@ -61,16 +67,16 @@ void SdlMixerAudioBackend::releaseFailedSubsystem() {
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    _mix.HaltChannel(-1);
+    _mix.HaltMusic();
     if (_music) {
-        Mix_FreeMusic(_music);
+        _mix.FreeMusic(_music);
     }
     for (auto& [path, chunk] : _chunks) {
-        Mix_FreeChunk(chunk);
+        _mix.FreeChunk(chunk);
     }
-    Mix_CloseAudio();
-    Mix_Quit();
+    _mix.CloseAudio();
+    _mix.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -89,9 +95,9 @@ Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& file, const std::st
     if (found != _chunks.end()) {
         return found->second;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = _mix.LoadWAV(path.c_str());
     if (!chunk) {
-        logOnce("decode:" + file, "AudioEngine: cannot decode \"" + file + "\": " + Mix_GetError());
+        logOnce("decode:" + file, "AudioEngine: cannot decode \"" + file + "\": " + SDL_GetError());
         return nullptr;
     }
     _chunks[path] = chunk;
@@ -107,16 +113,16 @@ unsigned SdlMixerAudioBackend::playEffect(const std::string& file, const std::st
     if (!chunk) {
         return 0;
     }
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = _mix.PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || size_t(channel) >= _channels.size()) {
-        logOnce("channels", std::string("AudioEngine: no free channel for an effect: ") + Mix_GetError());
+        logOnce("channels", std::string("AudioEngine: no free channel for an effect: ") + SDL_GetError());
         return 0;
     }
     pan = std::clamp(pan, -1.0f, 1.0f);
     auto left = uint8_t(std::lround(255 * std::min(1.0f, 1.0f - pan)));
     auto right = uint8_t(std::lround(255 * std::min(1.0f, 1.0f + pan)));
-    Mix_SetPanning(channel, left, right);
-    Mix_Volume(channel, mixerVolume(gain * _effectsVolume));
+    _mix.SetPanning(channel, left, right);
+    _mix.Volume(channel, mixerVolume(gain * _effectsVolume));
     Channel& slot = _channels[size_t(channel)];
     slot.id = _nextId++;
     slot.gain = gain;
@@ -128,8 +134,8 @@ void SdlMixerAudioBackend::stopEffect(unsigned id) {
     for (size_t channel = 0; channel < _channels.size(); ++channel) {
         if (_channels[channel].id == id) {
             // The channel may have been reused since; only halt what this id started.
-            if (Mix_Playing(int(channel)) && Mix_GetChunk(int(channel)) == _channels[channel].chunk) {
-                Mix_HaltChannel(int(channel));
+            if (_mix.Playing(int(channel)) && _mix.GetChunk(int(channel)) == _channels[channel].chunk) {
+                _mix.HaltChannel(int(channel));
             }
             _channels[channel].id = 0;
         }
@@ -137,7 +143,7 @@ void SdlMixerAudioBackend::stopEffect(unsigned id) {
 }
 
 void SdlMixerAudioBackend::stopAllEffects() {
-    Mix_HaltChannel(-1);
+    _mix.HaltChannel(-1);
     for (Channel& channel : _channels) {
         channel.id = 0;
     }
@@ -154,18 +160,18 @@ void SdlMixerAudioBackend::unloadEffect(const std::string&, const std::string& p
     }
     for (size_t channel = 0; channel < _channels.size(); ++channel) {
         if (_channels[channel].chunk == found->second) {
-            Mix_HaltChannel(int(channel));
+            _mix.HaltChannel(int(channel));
             _channels[channel] = Channel{};
         }
     }
-    Mix_FreeChunk(found->second);
+    _mix.FreeChunk(found->second);
     _chunks.erase(found);
 }
 
 void SdlMixerAudioBackend::setEffectsVolume(float volume) {
     _effectsVolume = std::clamp(volume, 0.0f, 1.0f);
     for (size_t channel = 0; channel < _channels.size(); ++channel) {
-        Mix_Volume(int(channel), mixerVolume(_channels[channel].gain * _effectsVolume));
+        _mix.Volume(int(channel), mixerVolume(_channels[channel].gain * _effectsVolume));
     }
 }
 
@@ -175,38 +181,38 @@ void SdlMixerAudioBackend::playBackgroundMusic(const std::string& file, const st
         logOnce("missing:" + file, "AudioEngine: music file \"" + file + "\" is missing");
         return;
     }
-    _music = Mix_LoadMUS(path.c_str());
+    _music = _mix.LoadMUS(path.c_str());
     if (!_music) {
-        logOnce("decode:" + file, "AudioEngine: cannot decode \"" + file + "\": " + Mix_GetError());
+        logOnce("decode:" + file, "AudioEngine: cannot decode \"" + file + "\": " + SDL_GetError());
         return;
     }
-    if (Mix_PlayMusic(_music, loop ? -1 : 0) != 0) {
-        logOnce("play:" + file, "AudioEngine: cannot play \"" + file + "\": " + Mix_GetError());
+    if (_mix.PlayMusic(_music, loop ? -1 : 0) != 0) {
+        logOnce("play:" + file, "AudioEngine: cannot play \"" + file + "\": " + SDL_GetError());
     }
 }
 
 void SdlMixerAudioBackend::stopBackgroundMusic() {
-    Mix_HaltMusic();
+    _mix.HaltMusic();
     if (_music) {
-        Mix_FreeMusic(_music);
+        _mix.FreeMusic(_music);
         _music = nullptr;
     }
 }
 
 void SdlMixerAudioBackend::pauseBackgroundMusic() {
-    Mix_PauseMusic();
+    _mix.PauseMusic();
 }
 
 void SdlMixerAudioBackend::resumeBackgroundMusic() {
-    Mix_ResumeMusic();
+    _mix.ResumeMusic();
 }
 
 void SdlMixerAudioBackend::setBackgroundMusicVolume(float volume) {
-    Mix_VolumeMusic(mixerVolume(volume));
+    _mix.VolumeMusic(mixerVolume(volume));
 }
 
 bool SdlMixerAudioBackend::isBackgroundMusicPlaying() const {
-    return Mix_PlayingMusic() && !Mix_PausedMusic();
+    return _mix.PlayingMusic() && !_mix.PausedMusic();
 }
 
 }  // namespace eng

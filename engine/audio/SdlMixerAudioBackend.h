@@ -12,6 +12,8 @@
 
 namespace eng {
 
+struct MixerLibrary;
+
 // Real sound through SDL2_mixer: effects on mixer channels (WAV, OGG, MP3 decoded into memory
 // once and kept), music streamed from its file.
 class SdlMixerAudioBackend : public AudioBackend {
@@ -41,7 +43,7 @@ public:
     bool isBackgroundMusicPlaying() const override;
 
 private:
-    SdlMixerAudioBackend() = default;
+    explicit SdlMixerAudioBackend(const MixerLibrary& mix) : _mix(mix) {}
     Mix_Chunk* chunkFor(const std::string& file, const std::string& path);
     // A line per problem and file, not per call.
     void logOnce(const std::string& key, const std::string& line);
@@ -52,6 +54,7 @@ private:
         const Mix_Chunk* chunk = nullptr;
     };
 
+    const MixerLibrary& _mix;
     std::map<std::string, Mix_Chunk*> _chunks;  // by full path
     std::vector<Channel> _channels;
     Mix_Music* _music = nullptr;

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixerLibrary.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -126,13 +126,13 @@ TEST_F(AudioEngineTest, TheMixerDecodesMp3AndTracksEffectsById) {
     unsigned looped = audio.playEffect("beep.mp3", true, 1.0f, 0.5f, 0.5f);
     EXPECT_GE(once, 1u);
     EXPECT_EQ(looped, once + 1);
-    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(MixerLibrary::get()->Playing(-1), 2);
     audio.stopEffect(once);
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(MixerLibrary::get()->Playing(-1), 1);
     audio.stopEffect(once);  // already stopped: nothing else stops
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(MixerLibrary::get()->Playing(-1), 1);
     audio.stopAllEffects();
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(MixerLibrary::get()->Playing(-1), 0);
 
     audio.playBackgroundMusic("beep.mp3", true);
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
