@@ -1,13 +1,16 @@
 // The game scene's cost: the frame thread's own CPU time (CLOCK_THREAD_CPUTIME_ID: update plus
 // draw submission; llvmpipe's rasteriser threads are not counted) of one frame in the middle of
 // a two-row clear, and the whole-process cold start of the `game` executable to an interactive
-// board, without a host and with the desktop host.
+// board, without a host and with the desktop host, headless and in a window.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "board/GameLayerData.h"
@@ -184,6 +187,50 @@ BENCHMARK_CAPTURE(BM_ColdStartToInteractiveBoard, host_none, "none")
 BENCHMARK_CAPTURE(BM_ColdStartToInteractiveBoard, host_desktop, "desktop")
     ->UseManualTime()
     ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+// The same in a window, paced at 60 frames a second (needs a display: DISPLAY or
+// WAYLAND_DISPLAY). Timed from the launch to the line the runner writes when frame 93 is done,
+// so the process's own teardown is not counted; `over_pacing_ms` is what the start-up adds to
+// the 93 frames' 1.55 s.
+void BM_ColdStartInAWindow(benchmark::State& state, const char* host) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const std::string command = std::string("'") + GAME_BINARY_DIR + "/bin/game' --frames 93 --host " + host +
+                                " --set toturialGuided=bool:true --set 'gameInfo=string:" + kClearBoard +
+                                "' 2>&1 >/dev/null";
+    double over = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        FILE* out = popen(command.c_str(), "r");
+        if (!out) {
+            state.SkipWithError("cannot start the game");
+            return;
+        }
+        std::optional<std::chrono::steady_clock::time_point> ended;
+        char line[4096];
+        while (std::fgets(line, sizeof line, out))
+            if (!ended && std::strstr(line, "game: ended after 93 frames"))
+                ended = std::chrono::steady_clock::now();
+        const int status = pclose(out);
+        if (status != 0 || !ended) {
+            state.SkipWithError("the game did not run its 93 frames");
+            return;
+        }
+        const double seconds = std::chrono::duration<double>(*ended - start).count();
+        state.SetIterationTime(seconds);
+        over += seconds - 93.0 / 60;
+    }
+    state.counters["over_pacing_ms"] = over * 1000 / double(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_ColdStartInAWindow, host_none, "none")
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ColdStartInAWindow, host_desktop, "desktop")
+    ->UseManualTime()
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 }  // namespace
 
