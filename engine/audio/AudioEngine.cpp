@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -28,6 +29,10 @@ void AudioEngine::useDefaultBackend() {
     engine._backend.reset();
     engine._recorder = nullptr;
     SdlMixerAudioBackend::releaseFailedSubsystem();
+}
+
+void AudioEngine::loadLibraryAhead() {
+    MixerLibrary::loadAhead();
 }
 
 void AudioEngine::end() {

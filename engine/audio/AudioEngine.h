@@ -17,6 +17,9 @@ namespace eng {
 class AudioEngine {
 public:
     static AudioEngine& getInstance();
+    // Starts loading the sound library on a worker thread (it is otherwise loaded by the first
+    // sound call, on the caller's thread).
+    static void loadLibraryAhead();
 
     // Headless runs and tests: from now on every call is recorded and nothing is heard. Drops
     // the current player (and what it was playing).

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <future>
+
 namespace eng {
 namespace {
 
@@ -59,6 +61,11 @@ Loaded load() {
 }
 
 }  // namespace
+
+void MixerLibrary::loadAhead() {
+    // A static future: the process waits for the worker before it unloads anything.
+    static std::future<void> worker = std::async(std::launch::async, [] { get(); });
+}
 
 const MixerLibrary* MixerLibrary::get(std::string* error) {
     static const Loaded loaded = load();

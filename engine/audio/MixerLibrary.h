@@ -33,9 +33,12 @@ struct MixerLibrary {
     int (*PlayingMusic)();
     int (*VolumeMusic)(int volume);
 
-    // The library's functions, loaded on the first call; null with `error` set when the
-    // library or one of the functions is missing (the outcome is kept).
+    // The library's functions, loaded on the first call (a call while a load is under way
+    // waits for it); null with `error` set when the library or one of the functions is
+    // missing (the outcome is kept).
     static const MixerLibrary* get(std::string* error = nullptr);
+    // Starts the load on a worker thread, so the first sound does not pay for it.
+    static void loadAhead();
 };
 
 }  // namespace eng

@@ -477,6 +477,9 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     }
     Director::getInstance().getView().setFrameSize(context.drawableSize());
     EventDispatcher::getInstance().attachToDirector();
+    // The sound library loads while the first frames draw, before any sound is asked for.
+    if (!options.headless)
+        AudioEngine::loadLibraryAhead();
 
     int code = 0;
     long frames = 0;
