@@ -462,8 +462,8 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     host.configFile = options.hostConfig;
     host.eventsFile = options.events;
     host.country = options.country;
-    if (host.kind != jni::HostKind::None)
-        jni::startHost(host);
+    // The JVM starts while the window opens; the host itself starts once both are up.
+    jni::prepareHost(host);
 
     GLContext::Options window;
     window.width = options.frameWidth;
@@ -475,6 +475,8 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
         jni::stopHost();
         return 1;
     }
+    if (host.kind != jni::HostKind::None)
+        jni::startHost(host);
     Director::getInstance().getView().setFrameSize(context.drawableSize());
     EventDispatcher::getInstance().attachToDirector();
     // The sound library loads while the first frames draw, before any sound is asked for.

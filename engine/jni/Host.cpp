@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,18 @@ JavaVM* obtainJvm(void* libjvm, const std::string& jar) {
     return vm;
 }
 
+std::string hostJarOf(const HostOptions& options) {
+    return options.hostJar.empty() ? executableDir() + "/../host/host.jar" : options.hostJar;
+}
+
+// The JVM being started ahead by prepareHost; a later obtainJvm finds it running.
+std::future<void> gPreparedJvm;
+
+void waitForPreparedJvm() {
+    if (gPreparedJvm.valid())
+        gPreparedJvm.get();
+}
+
 bool startFake(const HostOptions& options) {
     gFakeHost = std::make_shared<FakeHost>();
     if (hooks().fakeReady)
@@ -81,7 +94,7 @@ bool startFake(const HostOptions& options) {
 }
 
 bool startDesktop(const HostOptions& options) {
-    const std::string jar = options.hostJar.empty() ? executableDir() + "/../host/host.jar" : options.hostJar;
+    const std::string jar = hostJarOf(options);
     if (!std::filesystem::exists(jar)) {
         eng::log("Host: the desktop host %s is missing; Java calls behave as missing methods", jar.c_str());
         return false;
@@ -134,7 +147,23 @@ std::string gameLibraryPath() {
     return error ? std::string(info.dli_fname) : path.string();
 }
 
+void prepareHost(const HostOptions& options) {
+    if (options.kind != HostKind::Desktop || gPreparedJvm.valid())
+        return;
+    const std::string jar = hostJarOf(options);
+    if (!std::filesystem::exists(jar))
+        return;  // startHost says so
+    gPreparedJvm = std::async(std::launch::async, [jar] {
+        void* libjvm = openLibJvm();
+        JavaVM* vm = libjvm ? obtainJvm(libjvm, jar) : nullptr;
+        // The thread that creates the JVM is attached to it; it ends here, so it leaves first.
+        if (vm)
+            vm->DetachCurrentThread();
+    });
+}
+
 bool startHost(const HostOptions& options) {
+    waitForPreparedJvm();
     stopHost();
     if (hooks().starting)
         hooks().starting(options);
@@ -151,6 +180,7 @@ bool startHost(const HostOptions& options) {
 }
 
 void stopHost() {
+    waitForPreparedJvm();
     if (gDesktopRunning) {
         callVoid(kDesktopHostClass, "stop", "()V");
         gDesktopRunning = false;

@@ -20,6 +20,10 @@ struct HostOptions {
 // Starts the host; false (with one log line) when it cannot, and then every Java call behaves as a
 // missing method.
 bool startHost(const HostOptions& options);
+// For the desktop host: starts the JVM on a worker thread, so that it comes up while the caller
+// does other work (opening the window); the next startHost takes it, waiting if it must.
+// Nothing for the other kinds.
+void prepareHost(const HostOptions& options);
 void stopHost();
 // True when a JDK runtime (libjvm) can be loaded on this machine: the window default is Desktop then.
 bool isDesktopHostAvailable();

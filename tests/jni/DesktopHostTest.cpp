@@ -37,6 +37,8 @@ protected:
         options.configFile = (dir / "host.properties").string();
         options.eventsFile = (dir / "events.jsonl").string();
         options.hostJar = std::string(GAME_BINARY_DIR) + "/host/host.jar";
+        // As the runner does: the JVM comes up on a worker thread, the host on this one.
+        eng::jni::prepareHost(options);
         started = eng::jni::startHost(options);
     }
     static void TearDownTestSuite() {
