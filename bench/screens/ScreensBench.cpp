@@ -188,41 +188,51 @@ BENCHMARK_CAPTURE(BM_ColdStartToInteractiveBoard, host_desktop, "desktop")
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
-// The same in a window, paced at 60 frames a second (needs a display: DISPLAY or
-// WAYLAND_DISPLAY). Timed from the launch to the line the runner writes when frame 93 is done,
-// so the process's own teardown is not counted; `over_pacing_ms` is what the start-up adds to
-// the 93 frames' 1.55 s.
+// Milliseconds from launching `command` (stderr into the pipe) to its first line holding
+// `marker`; negative when it fails or never writes it.
+double millisecondsToLine(const std::string& command, const char* marker) {
+    const auto start = std::chrono::steady_clock::now();
+    FILE* out = popen(command.c_str(), "r");
+    if (!out)
+        return -1;
+    std::optional<std::chrono::steady_clock::time_point> seen;
+    char line[4096];
+    while (std::fgets(line, sizeof line, out))
+        if (!seen && std::strstr(line, marker))
+            seen = std::chrono::steady_clock::now();
+    const int status = pclose(out);
+    if (status != 0 || !seen)
+        return -1;
+    return std::chrono::duration<double, std::milli>(*seen - start).count();
+}
+
+bool hasDisplay(benchmark::State& state) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+        return true;
+    state.SkipWithError("no display (DISPLAY or WAYLAND_DISPLAY)");
+    return false;
+}
+
+// The same in a window, paced at 60 frames a second. Timed from the launch to the line the
+// runner writes when frame 93 is done, so the process's own teardown is not counted;
+// `over_pacing_ms` is what the start-up adds to the 93 frames' 1.55 s.
 void BM_ColdStartInAWindow(benchmark::State& state, const char* host) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        state.SkipWithError("no display");
+    if (!hasDisplay(state))
         return;
-    }
     const std::string command = std::string("'") + GAME_BINARY_DIR + "/bin/game' --frames 93 --host " + host +
                                 " --set toturialGuided=bool:true --set 'gameInfo=string:" + kClearBoard +
                                 "' 2>&1 >/dev/null";
     double over = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        FILE* out = popen(command.c_str(), "r");
-        if (!out) {
-            state.SkipWithError("cannot start the game");
-            return;
-        }
-        std::optional<std::chrono::steady_clock::time_point> ended;
-        char line[4096];
-        while (std::fgets(line, sizeof line, out))
-            if (!ended && std::strstr(line, "game: ended after 93 frames"))
-                ended = std::chrono::steady_clock::now();
-        const int status = pclose(out);
-        if (status != 0 || !ended) {
+        const double ms = millisecondsToLine(command, "game: ended after 93 frames");
+        if (ms < 0) {
             state.SkipWithError("the game did not run its 93 frames");
             return;
         }
-        const double seconds = std::chrono::duration<double>(*ended - start).count();
-        state.SetIterationTime(seconds);
-        over += seconds - 93.0 / 60;
+        state.SetIterationTime(ms / 1000);
+        over += ms - 93.0 * 1000 / 60;
     }
-    state.counters["over_pacing_ms"] = over * 1000 / double(state.iterations());
+    state.counters["over_pacing_ms"] = over / double(state.iterations());
 }
 BENCHMARK_CAPTURE(BM_ColdStartInAWindow, host_none, "none")
     ->UseManualTime()
@@ -232,6 +242,23 @@ BENCHMARK_CAPTURE(BM_ColdStartInAWindow, host_desktop, "desktop")
     ->UseManualTime()
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
+
+// The floor under that: window_floor's launch to its first frame shown (the same libraries,
+// window and GL context, no game).
+void BM_WindowFloor(benchmark::State& state) {
+    if (!hasDisplay(state))
+        return;
+    const std::string command = std::string("'") + GAME_BINARY_DIR + "/bin/window_floor' 2>&1";
+    for (auto _ : state) {
+        const double ms = millisecondsToLine(command, "shown");
+        if (ms < 0) {
+            state.SkipWithError("window_floor did not show its frame");
+            return;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+}
+BENCHMARK(BM_WindowFloor)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 // The floor under the game's cold start in a window: this process loads the same libraries,
-// opens the same window and GL context, clears and shows one frame, and exits. Time it as a
-// whole process (`/usr/bin/time`, or the window benchmark's own way) and compare.
+// opens the same window and GL context, clears and shows one frame, writes "shown" on stderr
+// and exits. screens_bench times the launch to that line, as it times the game.
+#include <cstdio>
+
 #include "engine/desktop/GLContext.h"
 #include "engine/render/GL.h"
 
@@ -13,5 +15,6 @@ int main() {
     glClear(GL_COLOR_BUFFER_BIT);
     context.swapBuffers();
     glFinish();
+    std::fputs("shown\n", stderr);
     return 0;
 }

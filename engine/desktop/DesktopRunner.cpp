@@ -479,9 +479,6 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
         jni::startHost(host);
     Director::getInstance().getView().setFrameSize(context.drawableSize());
     EventDispatcher::getInstance().attachToDirector();
-    // The sound library loads while the first frames draw, before any sound is asked for.
-    if (!options.headless)
-        AudioEngine::loadLibraryAhead();
 
     int code = 0;
     long frames = 0;
@@ -492,6 +489,10 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
             log("game: the application did not start");
             code = 1;
         } else {
+            // The sound library loads while the first frames draw, before any sound is asked
+            // for; not earlier, where its load would hold up the threads the launch starts.
+            if (!options.headless)
+                AudioEngine::loadLibraryAhead();
             code = runner.run(script);
             frames = runner.frames();
         }
