@@ -6,8 +6,8 @@
 
 namespace eng {
 
-// SDL2_mixer, loaded when sound first opens instead of with the game: the library and its
-// codecs' libraries (about twenty) cost several milliseconds of every start-up otherwise, and
+// SDL2_mixer, loaded when sound first opens instead of with the game: the library and the
+// dozen libraries of its codecs cost several milliseconds of every start-up otherwise, and
 // without it the game still runs, silent.
 struct MixerLibrary {
     int (*Init)(int flags);
