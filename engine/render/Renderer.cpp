@@ -47,6 +47,8 @@ void main() {
 
 struct Program {
     GLuint id = 0;
+    // The projection last given to this program (uniforms stay with the program object).
+    float appliedProjection[4] = {0, 0, 0, 0};
     GLint projection = -1;
     GLint texture = -1;
     GLint alphaThreshold = -1;
@@ -102,6 +104,8 @@ Program link(const std::string& defines) {
     p.projection = glGetUniformLocation(p.id, "u_projection");
     p.texture = glGetUniformLocation(p.id, "u_texture");
     p.alphaThreshold = glGetUniformLocation(p.id, "u_alphaThreshold");
+    glUseProgram(p.id);
+    glUniform1i(p.texture, 0);
     return p;
 }
 
@@ -111,6 +115,13 @@ struct Target {
     Size world;
 };
 
+// A batch holds at most this many vertices (16-bit indices).
+constexpr size_t kMaxVertices = 65535;
+constexpr size_t kMaxQuads = kMaxVertices / 4;
+constexpr size_t kMaxIndices = kMaxVertices * 3;
+constexpr uint16_t kQuadPattern[6] = {0, 1, 2, 2, 1, 3};
+static_assert(sizeof(Quad) == 4 * sizeof(Vertex), "a quad is four vertices in a row");
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -118,18 +129,40 @@ struct Renderer::Impl {
     bool glFailed = false;
     Program plain;
     Program alphaTest;
+    // Both buffers are sized once and written with glBufferSubData, so Mesa keeps the same
+    // storage and vertex bindings from batch to batch.
     GLuint vbo = 0;
     GLuint ibo = 0;
+    // 0,1,2, 2,1,3 for every quad, uploaded once: batches made only of quads upload no indices.
+    GLuint quadIbo = 0;
     Texture2D* white = nullptr;
 
     std::vector<Vertex> vertices;
+    // Indices of a batch with triangles in it; a batch of quads only leaves this empty.
     std::vector<uint16_t> indices;
+    size_t batchIndexCount = 0;
+    bool batchQuadsOnly = true;
     Texture2D* batchTexture = nullptr;
     BlendFunc batchBlend;
     bool batchAlphaTest = false;
+
+    // What GL has now, as far as this renderer set it during the frame. Reset by beginFrame
+    // and by target changes (other GL code runs around those).
     BlendFunc appliedBlend{0xffff, 0xffff};
     const Program* appliedProgram = nullptr;
     unsigned appliedTexture = 0;
+    GLuint appliedIndexBuffer = 0;
+    bool attribsReady = false;
+
+    // Runs of primitives of one batch drawn apart (see findRuns).
+    struct Run {
+        size_t first;  // primitive (quad or triangle)
+        size_t count;
+        bool slow;  // across the target's edge
+    };
+    static constexpr size_t kShortRun = 16;
+    static constexpr size_t kMaxRuns = 16;
+    std::vector<Run> runs;
 
     std::vector<Target> targets;
     std::vector<Rect> scissors;  // pixels of the current target
@@ -155,6 +188,20 @@ struct Renderer::Impl {
         }
         glGenBuffers(1, &vbo);
         glGenBuffers(1, &ibo);
+        glGenBuffers(1, &quadIbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kMaxVertices * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(kMaxVertices * 3 * sizeof(uint16_t)), nullptr,
+                     GL_STREAM_DRAW);
+        std::vector<uint16_t> quadIndices(kMaxQuads * 6);
+        for (size_t q = 0; q < kMaxQuads; ++q) {
+            for (size_t k = 0; k < 6; ++k)
+                quadIndices[q * 6 + k] = uint16_t(q * 4 + kQuadPattern[k]);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quadIndices.size() * sizeof(uint16_t)),
+                     quadIndices.data(), GL_STATIC_DRAW);
         const uint8_t pixel[4] = {255, 255, 255, 255};
         white = Texture2D::createWithRGBA(pixel, 1, 1, true);
         white->retain();
@@ -162,9 +209,166 @@ struct Renderer::Impl {
         return true;
     }
 
-    void applyProjection(const Program& p) {
+    void appendQuadIndices(uint16_t base) {
+        for (uint16_t k : kQuadPattern)
+            indices.push_back(uint16_t(base + k));
+    }
+
+    void applyProjection(Program& p) {
         const Target& t = targets.back();
-        glUniform4f(p.projection, 2.0f / t.world.width, 2.0f / t.world.height, -1.0f, -1.0f);
+        const float projection[4] = {2.0f / t.world.width, 2.0f / t.world.height, -1.0f, -1.0f};
+        if (std::equal(projection, projection + 4, p.appliedProjection))
+            return;
+        glUniform4fv(p.projection, 1, projection);
+        std::copy(projection, projection + 4, p.appliedProjection);
+    }
+
+    // Issues the batch; the number of draw calls made.
+    unsigned draw() {
+        if (!attribsReady) {  // once a frame: nothing else sets these
+            glActiveTexture(GL_TEXTURE0);
+            glBindBuffer(GL_ARRAY_BUFFER, vbo);
+            glEnableVertexAttribArray(0);
+            glEnableVertexAttribArray(1);
+            glEnableVertexAttribArray(2);
+            // With a bound buffer GL takes attribute offsets as pointers.
+            auto offset = [](size_t bytes) {
+                return reinterpret_cast<void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+            };
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, x)));
+            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                                  offset(offsetof(Vertex, color)));
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, u)));
+            attribsReady = true;
+        }
+        Program& program = batchAlphaTest ? alphaTest : plain;
+        if (appliedProgram != &program) {
+            glUseProgram(program.id);
+            appliedProgram = &program;
+        }
+        applyProjection(program);
+        if (batchAlphaTest)
+            glUniform1f(program.alphaThreshold, alphaThreshold);
+        // An upload inside getName binds this same texture, which leaves the cache right.
+        const unsigned name = batchTexture->getName();
+        if (name != appliedTexture) {
+            glBindTexture(GL_TEXTURE_2D, name);
+            appliedTexture = name;
+        }
+        if (appliedBlend != batchBlend) {
+            glBlendFunc(batchBlend.src, batchBlend.dst);
+            appliedBlend = batchBlend;
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data());
+        const GLuint indexBuffer = batchQuadsOnly ? quadIbo : ibo;
+        if (indexBuffer != appliedIndexBuffer) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+            appliedIndexBuffer = indexBuffer;
+        }
+        if (!batchQuadsOnly)
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indices.size() * sizeof(uint16_t)),
+                            indices.data());
+        const size_t perPrimitive = batchQuadsOnly ? 6 : 3;
+        if (!findRuns(perPrimitive)) {
+            glDrawElements(GL_TRIANGLES, GLsizei(batchIndexCount), GL_UNSIGNED_SHORT, nullptr);
+            return 1;
+        }
+        for (const Run& run : runs) {
+            const size_t bytes = run.first * perPrimitive * sizeof(uint16_t);
+            glDrawElements(GL_TRIANGLES, GLsizei(run.count * perPrimitive), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<void*>(bytes));  // NOLINT(performance-no-int-to-ptr)
+        }
+        return unsigned(runs.size());
+    }
+
+    // With a stencil buffer attached Mesa's llvmpipe has no guard band: one vertex outside the
+    // viewport sends every triangle of the draw through its clipper, several times slower than
+    // its straight path. So a batch with a few primitives across the edge (particles) is drawn
+    // as runs: the primitives inside the target in draws of their own, those across the edge in
+    // others, those wholly outside not at all. The order stays as submitted, and a triangle
+    // comes out the same from either path. False when one draw of everything is as good.
+    bool findRuns(size_t perPrimitive) {
+        const Size& world = targets.back().world;
+        // Well inside by far more than the projection's rounding, so a vertex counted inside is
+        // never clipped; vertices near the edge count as across it, which is only slower.
+        constexpr float kMargin = 1.0f / 64;
+        const float x0 = kMargin, y0 = kMargin;
+        const float x1 = world.width - kMargin, y1 = world.height - kMargin;
+        auto inner = [&](const Vertex& v) {
+            return unsigned(v.x < x0) | unsigned(v.x > x1) << 1 | unsigned(v.y < y0) << 2 |
+                   unsigned(v.y > y1) << 3;
+        };
+        auto outer = [&](const Vertex& v) {
+            return unsigned(v.x < -kMargin) | unsigned(v.x > world.width + kMargin) << 1 |
+                   unsigned(v.y < -kMargin) << 2 | unsigned(v.y > world.height + kMargin) << 3;
+        };
+        unsigned anyOut = 0;
+        for (const Vertex& v : vertices)
+            anyOut |= inner(v);
+        if (anyOut == 0)
+            return false;
+
+        runs.clear();
+        const size_t primitives = batchIndexCount / perPrimitive;
+        bool contiguous = false;  // whether the last run ends at the previous primitive
+        for (size_t p = 0; p < primitives; ++p) {
+            unsigned any = 0, all = 0xF;
+            auto visit = [&](const Vertex& v) {
+                any |= inner(v);
+                all &= outer(v);
+            };
+            if (batchQuadsOnly) {
+                for (size_t k = 0; k < 4; ++k)
+                    visit(vertices[p * 4 + k]);
+            } else {
+                for (size_t k = 0; k < 3; ++k)
+                    visit(vertices[indices[p * 3 + k]]);
+            }
+            if (all != 0) {  // beyond one edge with every vertex: nothing to draw
+                contiguous = false;
+                continue;
+            }
+            const bool slow = any != 0;
+            if (contiguous) {
+                Run& last = runs.back();
+                if (last.slow == slow) {
+                    ++last.count;
+                    continue;
+                }
+                // A short straight run costs more as a draw of its own than on the slow path.
+                if (slow && last.count < kShortRun) {
+                    last.slow = true;
+                    ++last.count;
+                    mergeWithPrevious();
+                    continue;
+                }
+            }
+            runs.push_back({p, 1, slow});
+            contiguous = true;
+        }
+        if (runs.size() >= 2 && !runs.back().slow && runs.back().count < kShortRun) {
+            const Run& previous = runs[runs.size() - 2];
+            if (previous.slow && previous.first + previous.count == runs.back().first) {
+                runs.back().slow = true;
+                mergeWithPrevious();
+            }
+        }
+        if (runs.size() > kMaxRuns) {
+            runs.clear();
+            return false;
+        }
+        return true;
+    }
+
+    void mergeWithPrevious() {
+        if (runs.size() < 2)
+            return;
+        Run& previous = runs[runs.size() - 2];
+        const Run& last = runs.back();
+        if (previous.slow && last.slow && previous.first + previous.count == last.first) {
+            previous.count += last.count;
+            runs.pop_back();
+        }
     }
 
     void applyTarget() {
@@ -172,7 +376,9 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
         glViewport(GLint(std::lround(t.viewport.origin.x)), GLint(std::lround(t.viewport.origin.y)),
                    GLsizei(std::lround(t.viewport.size.width)), GLsizei(std::lround(t.viewport.size.height)));
-        appliedProgram = nullptr;  // projection uniform must be set again
+        // Code that switches targets (RenderTexture) may run GL of its own around the switch.
+        appliedProgram = nullptr;
+        appliedTexture = 0;
     }
 
     void applyScissor() {
@@ -250,6 +456,8 @@ void Renderer::beginFrame(const Rect& viewport, const Size& designSize, const Co
     _impl->appliedBlend = BlendFunc{0xffff, 0xffff};
     _impl->appliedProgram = nullptr;
     _impl->appliedTexture = 0;
+    _impl->appliedIndexBuffer = 0;
+    _impl->attribsReady = false;
 }
 
 void Renderer::endFrame() {
@@ -259,26 +467,14 @@ void Renderer::endFrame() {
         s_current = nullptr;
 }
 
-void Renderer::submitQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend,
-                           ShaderKind shader) {
-    static const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
-    for (size_t i = 0; i < count; ++i)
-        submitTriangles(texture, &quads[i].bl, 4, kQuadIndices, 6, blend, shader);
-    // submitTriangles counts two triangles per quad; count them as quads here.
-    _stats.quads += unsigned(count);
-}
-
-void Renderer::submitTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
-                               const uint16_t* indices, size_t indexCount, const BlendFunc& blend,
-                               ShaderKind shader) {
+void Renderer::prepareBatch(Texture2D*& texture, const BlendFunc& blend, size_t vertexCount,
+                            size_t indexCount) {
     Impl& d = *_impl;
-    if (vertexCount == 0 || indexCount == 0 || vertexCount > 65535)
-        return;
     if (!texture)
         texture = d.white;
-    bool alphaTest = d.writingStencil && d.alphaThreshold < 1;
+    const bool alphaTest = d.writingStencil && d.alphaThreshold < 1;
     if (texture != d.batchTexture || blend != d.batchBlend || alphaTest != d.batchAlphaTest ||
-        d.vertices.size() + vertexCount > 65535) {
+        d.vertices.size() + vertexCount > kMaxVertices || d.batchIndexCount + indexCount > kMaxIndices) {
         flush();
         if (texture)
             texture->retain();
@@ -287,59 +483,60 @@ void Renderer::submitTriangles(Texture2D* texture, const Vertex* vertices, size_
         d.batchBlend = blend;
         d.batchAlphaTest = alphaTest;
     }
-    auto base = uint16_t(d.vertices.size());
+}
+
+void Renderer::submitQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend,
+                           ShaderKind /*shader*/) {
+    Impl& d = *_impl;
+    for (size_t i = 0; i < count; ++i) {
+        prepareBatch(texture, blend, 4, 6);
+        const auto base = uint16_t(d.vertices.size());
+        d.vertices.insert(d.vertices.end(), &quads[i].bl, &quads[i].bl + 4);
+        if (!d.batchQuadsOnly)
+            d.appendQuadIndices(base);
+        d.batchIndexCount += 6;
+    }
+    _stats.quads += unsigned(count);
+    _stats.triangles += unsigned(count * 2);
+}
+
+void Renderer::submitTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
+                               const uint16_t* indices, size_t indexCount, const BlendFunc& blend,
+                               ShaderKind /*shader*/) {
+    Impl& d = *_impl;
+    indexCount -= indexCount % 3;  // a partial triangle would shift every later one of the batch
+    if (vertexCount == 0 || indexCount == 0)
+        return;
+    if (vertexCount > kMaxVertices || indexCount > kMaxIndices) {
+        log("Renderer::submitTriangles: %zu vertices, %zu indices is more than one batch holds; skipped",
+            vertexCount, indexCount);
+        return;
+    }
+    prepareBatch(texture, blend, vertexCount, indexCount);
+    if (d.batchQuadsOnly) {
+        // The quads so far get their indices written out, since this batch uploads its own.
+        for (size_t base = 0; base < d.vertices.size(); base += 4)
+            d.appendQuadIndices(uint16_t(base));
+        d.batchQuadsOnly = false;
+    }
+    const auto base = uint16_t(d.vertices.size());
     d.vertices.insert(d.vertices.end(), vertices, vertices + vertexCount);
     for (size_t i = 0; i < indexCount; ++i)
         d.indices.push_back(uint16_t(base + std::min<size_t>(indices[i], vertexCount - 1)));
+    d.batchIndexCount += indexCount;
     _stats.triangles += unsigned(indexCount / 3);
 }
 
 void Renderer::flush() {
     Impl& d = *_impl;
-    if (d.indices.empty())
+    if (d.batchIndexCount == 0)
         return;
-    if (!d.glReady || d.targets.empty() || !d.batchTexture) {
-        d.vertices.clear();
-        d.indices.clear();
-        return;
-    }
-    const Program& program = d.batchAlphaTest ? d.alphaTest : d.plain;
-    if (d.appliedProgram != &program) {
-        glUseProgram(program.id);
-        d.applyProjection(program);
-        glUniform1i(program.texture, 0);
-        d.appliedProgram = &program;
-    }
-    if (d.batchAlphaTest)
-        glUniform1f(program.alphaThreshold, d.alphaThreshold);
-    unsigned name = d.batchTexture->getName();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, name);
-    d.appliedTexture = name;
-    if (d.appliedBlend != d.batchBlend) {
-        glBlendFunc(d.batchBlend.src, d.batchBlend.dst);
-        d.appliedBlend = d.batchBlend;
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertices.size() * sizeof(Vertex)), d.vertices.data(),
-                 GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(uint16_t)), d.indices.data(),
-                 GL_STREAM_DRAW);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    // With a bound buffer GL takes attribute offsets as pointers.
-    auto offset = [](size_t bytes) {
-        return reinterpret_cast<void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
-    };
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, x)));
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), offset(offsetof(Vertex, color)));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, u)));
-    glDrawElements(GL_TRIANGLES, GLsizei(d.indices.size()), GL_UNSIGNED_SHORT, nullptr);
-    ++_stats.drawCalls;
+    if (d.glReady && !d.targets.empty() && d.batchTexture)
+        _stats.drawCalls += d.draw();
     d.vertices.clear();
     d.indices.clear();
+    d.batchIndexCount = 0;
+    d.batchQuadsOnly = true;
 }
 
 void Renderer::pushScissor(const Rect& worldRect) {

@@ -123,6 +123,9 @@ public:
     static void setQuadPositions(Quad& quad, const AffineTransform& transform, const Rect& rect);
 
 private:
+    // Flushes first when the submission cannot join the pending batch.
+    void prepareBatch(Texture2D*& texture, const BlendFunc& blend, size_t vertexCount, size_t indexCount);
+
     struct Impl;
     std::unique_ptr<Impl> _impl;
     RenderStats _stats;

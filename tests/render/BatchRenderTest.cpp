@@ -1,0 +1,184 @@
+// The renderer's batching against drawing one quad at a time: a batch split into runs around
+// the target's edge, the cached GL state across a render target made mid-frame.
+#include <cstdint>
+#include <vector>
+
+#include "engine/desktop/GLContext.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "tests/render/RenderFixture.h"
+
+using eng::Color4B;
+using eng::Quad;
+using gametest::pixelAt;
+
+namespace {
+
+// Translucent overlapping quads in a 64 x 64 world: long stretches inside, some across an edge,
+// some wholly outside, some skewed, so both the order and the edge handling show in the pixels.
+std::vector<Quad> scatteredQuads() {
+    std::vector<Quad> quads;
+    uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % uint32_t(range));
+    };
+    for (int i = 0; i < 120; ++i) {
+        const bool edge = i % 23 == 5 || i % 37 == 11;
+        const bool away = i % 41 == 7;
+        float x = float(next(50)), y = float(next(50));
+        if (edge)
+            x = i % 2 ? -6.0f : 58.0f;
+        if (away)
+            y = -40.0f;
+        const float w = float(6 + next(14)), h = float(6 + next(14)), skew = float(next(5)) - 2;
+        Quad q;
+        q.bl.x = x, q.bl.y = y;
+        q.br.x = x + w, q.br.y = y + skew;
+        q.tl.x = x - skew, q.tl.y = y + h;
+        q.tr.x = x + w - skew, q.tr.y = y + h + skew;
+        const auto a = uint8_t(90 + next(120));
+        const eng::Color3B rgb{uint8_t(next(256)), uint8_t(next(256)), uint8_t(next(256))};
+        const Color4B colour = eng::Renderer::quadColor(rgb, a);
+        for (eng::Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr})
+            v->color = colour;
+        q.bl.u = 0, q.bl.v = 1, q.br.u = 1, q.br.v = 1, q.tl.u = 0, q.tl.v = 0, q.tr.u = 1, q.tr.v = 0;
+        quads.push_back(q);
+    }
+    return quads;
+}
+
+enum class Submit { OneBatch, OneBatchAsTriangles, QuadByQuad };
+
+class QuadField : public eng::Node {
+public:
+    eng::Texture2D* texture = nullptr;
+    std::vector<Quad> quads;
+    Submit how = Submit::OneBatch;
+
+    void draw(eng::Renderer& renderer, const eng::AffineTransform&, uint32_t) override {
+        static const uint16_t kIndices[6] = {0, 1, 2, 2, 1, 3};
+        for (const Quad& q : quads) {
+            if (how == Submit::OneBatch)
+                renderer.submitQuad(texture, q);
+            else
+                renderer.submitTriangles(texture, &q.bl, 4, kIndices, 6);
+            if (how == Submit::QuadByQuad)
+                renderer.flush();
+        }
+    }
+};
+
+eng::Texture2D* gradientTexture() {
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            pixels.insert(pixels.end(), {uint8_t(60 * x), uint8_t(255 - 60 * y), uint8_t(40 + 50 * x), 255});
+    return eng::Texture2D::createWithRGBA(pixels.data(), 4, 4, true);
+}
+
+}  // namespace
+
+class BatchRenderTest : public RenderTest {};
+
+TEST_F(BatchRenderTest, BatchAcrossTheEdgeDrawsLikeOneQuadAtATime) {
+    auto* reference = new QuadField();
+    reference->autorelease();
+    reference->texture = gradientTexture();
+    reference->quads = scatteredQuads();
+    reference->how = Submit::QuadByQuad;
+    const eng::Image expected = gametest::renderToImage(*reference, 64, 64);
+    ASSERT_FALSE(expected.empty());
+
+    for (Submit how : {Submit::OneBatch, Submit::OneBatchAsTriangles}) {
+        SCOPED_TRACE(how == Submit::OneBatch ? "quads" : "triangles");
+        auto* field = new QuadField();
+        field->autorelease();
+        field->texture = reference->texture;
+        field->quads = reference->quads;
+        field->how = how;
+        const eng::Image actual = gametest::renderToImage(*field, 64, 64);
+        ASSERT_EQ(actual.pixels.size(), expected.pixels.size());
+        EXPECT_TRUE(actual.pixels == expected.pixels);
+        // Split around the quads across the edge, yet far fewer draws than quads.
+        const unsigned calls = gametest::goldenRenderer().getLastFrameStats().drawCalls;
+        EXPECT_GT(calls, 1u);
+        EXPECT_LT(calls, 20u);
+    }
+}
+
+TEST_F(BatchRenderTest, ShortAndMalformedTriangleListsKeepLaterTrianglesInPlace) {
+    auto* field = new QuadField();
+    field->autorelease();
+    field->texture = gradientTexture();
+    field->quads = scatteredQuads();
+    field->quads.resize(30);
+    field->how = Submit::OneBatch;
+    const eng::Image expected = gametest::renderToImage(*field, 64, 64);
+
+    // Seven indices are two triangles and a stray index: the stray one is dropped, not carried
+    // into the next submission of the batch.
+    class WithStray : public QuadField {
+    public:
+        void draw(eng::Renderer& renderer, const eng::AffineTransform& t, uint32_t flags) override {
+            const eng::Vertex far[3] = {};
+            const uint16_t stray[7] = {0, 1, 2, 0, 2, 1, 2};
+            renderer.submitTriangles(texture, far, 3, stray, 7);
+            QuadField::draw(renderer, t, flags);
+        }
+    };
+    auto* stray = new WithStray();
+    stray->autorelease();
+    stray->texture = field->texture;
+    stray->quads = field->quads;
+    const eng::Image actual = gametest::renderToImage(*stray, 64, 64);
+    ASSERT_EQ(actual.pixels.size(), expected.pixels.size());
+    EXPECT_TRUE(actual.pixels == expected.pixels);
+}
+
+namespace {
+// Draws `content` into a render texture made in the middle of the frame, after the frame's own
+// batch of the same picture went out (making the target binds a texture of its own).
+class FreshTargetPainter : public eng::Node {
+public:
+    eng::Node* content = nullptr;
+    eng::RenderTexture* made = nullptr;
+    void draw(eng::Renderer& renderer, const eng::AffineTransform&, uint32_t) override {
+        renderer.flush();
+        made = eng::RenderTexture::create(16, 16);
+        made->retain();
+        made->render(*content);
+    }
+};
+}  // namespace
+
+TEST_F(BatchRenderTest, TextureCacheHoldsAcrossARenderTargetMadeMidFrame) {
+    ASSERT_TRUE(eng::desktop::GLContext::getInstance().ensureOffscreen());
+    auto* root = eng::Node::create();
+    auto* before = eng::Sprite::create("quad.png");
+    before->setPosition(8, 8);
+    root->addChild(before);
+    auto* inTarget = eng::Sprite::create("quad.png");
+    inTarget->setPosition(8, 8);
+    auto* painter = new FreshTargetPainter();
+    painter->autorelease();
+    painter->content = inTarget;
+    root->addChild(painter);
+    auto* after = eng::Sprite::create("quad.png");
+    after->setPosition(24, 8);
+    root->addChild(after);
+    const eng::Image frame = gametest::renderToImage(*root, 32, 16);
+    ASSERT_NE(painter->made, nullptr);
+    const eng::Image picture = painter->made->newImage();
+    painter->made->release();
+
+    // quad.png: red top-left, green top-right, white bottom-right.
+    for (const eng::Image* image : {&frame, &picture}) {
+        EXPECT_EQ(pixelAt(*image, 2, 2), Color4B(255, 0, 0, 255));
+        EXPECT_EQ(pixelAt(*image, 13, 2), Color4B(0, 255, 0, 255));
+        EXPECT_EQ(pixelAt(*image, 13, 13), Color4B(255, 255, 255, 255));
+    }
+    EXPECT_EQ(pixelAt(frame, 18, 2), Color4B(255, 0, 0, 255));
+}
