@@ -126,6 +126,7 @@ void runFrames(benchmark::State& state, Scene* scene) {
     }
     const RenderStats& stats = stage().renderer.getLastFrameStats();
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["gl_draws"] = stats.glDraws;
     state.counters["quads"] = stats.quads;
 }
 

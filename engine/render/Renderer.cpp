@@ -223,7 +223,7 @@ struct Renderer::Impl {
         std::copy(projection, projection + 4, p.appliedProjection);
     }
 
-    // Issues the batch; the number of draw calls made.
+    // Issues the batch; the number of glDrawElements calls made.
     unsigned draw() {
         if (!attribsReady) {  // once a frame: nothing else sets these
             glActiveTexture(GL_TEXTURE0);
@@ -531,8 +531,10 @@ void Renderer::flush() {
     Impl& d = *_impl;
     if (d.batchIndexCount == 0)
         return;
-    if (d.glReady && !d.targets.empty() && d.batchTexture)
-        _stats.drawCalls += d.draw();
+    if (d.glReady && !d.targets.empty() && d.batchTexture) {
+        ++_stats.drawCalls;
+        _stats.glDraws += d.draw();
+    }
     d.vertices.clear();
     d.indices.clear();
     d.batchIndexCount = 0;

@@ -49,15 +49,17 @@ enum class ShaderKind : uint8_t {
     TextureColor,  // texture * vertex colour
 };
 
-// Per-frame counters; a draw call is one glDrawElements.
+// Per-frame counters.
 struct RenderStats {
-    unsigned drawCalls = 0;
+    unsigned drawCalls = 0;  // batches drawn: consecutive submissions of one texture, shader, blend
+    unsigned glDraws = 0;    // glDrawElements calls for them (a batch across the target's edge takes a few)
     unsigned quads = 0;      // quads submitted through submitQuad(s)
     unsigned triangles = 0;  // every triangle submitted
 };
 
 // Draws everything of a frame. Nodes submit geometry from draw(); the renderer batches it:
-// consecutive submissions with the same texture, shader and blend function are one draw call.
+// consecutive submissions with the same texture, shader and blend function are one draw call
+// (a batch with primitives across the target's edge goes to GL as a few glDrawElements, in order).
 // Anything that changes GL state (clipping, render targets, custom GL) flushes the batch first.
 //
 // Colours are premultiplied for premultiplied textures (use quadColor), straight otherwise.

@@ -102,10 +102,11 @@ TEST_F(BatchRenderTest, BatchAcrossTheEdgeDrawsLikeOneQuadAtATime) {
         const eng::Image actual = gametest::renderToImage(*field, 64, 64);
         ASSERT_EQ(actual.pixels.size(), expected.pixels.size());
         EXPECT_TRUE(actual.pixels == expected.pixels);
-        // Split around the quads across the edge, yet far fewer draws than quads.
-        const unsigned calls = gametest::goldenRenderer().getLastFrameStats().drawCalls;
-        EXPECT_GT(calls, 1u);
-        EXPECT_LT(calls, 20u);
+        // One batch, split around the quads across the edge into far fewer draws than quads.
+        const eng::RenderStats& stats = gametest::goldenRenderer().getLastFrameStats();
+        EXPECT_EQ(stats.drawCalls, 1u);
+        EXPECT_GT(stats.glDraws, 1u);
+        EXPECT_LT(stats.glDraws, 20u);
     }
 }
 
