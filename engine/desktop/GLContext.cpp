@@ -73,6 +73,9 @@ bool GLContext::open(const Options& options, std::string* error) {
     std::optional<GLDriverPreload> preload;
     if (!_headless && !SDL_WasInit(SDL_INIT_VIDEO))
         preload.emplace();
+    // On X11, EGL first: GLES's own interface, and it comes up faster than GLX on Mesa (about
+    // 25 ms here, when SDL knows before its video starts); GLX when EGL gives no context.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return fail(_headless ? "cannot start SDL's offscreen video driver (needs Mesa EGL)"
@@ -88,19 +91,36 @@ bool GLContext::open(const Options& options, std::string* error) {
         return false;
     }
     Uint32 flags = SDL_WINDOW_OPENGL | (_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    for (bool gles : {true, false}) {
-        requestAttributes(gles);
-        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, flags);
-        if (!_window)
-            continue;
-        _context = SDL_GL_CreateContext(_window);
-        if (_context) {
-            _gles = gles;
-            break;
+    bool fellBackToGlx = false;
+    for (bool egl : {true, false}) {
+        fellBackToGlx = !egl;
+        if (!egl) {
+            // SDL keeps a display that tried EGL on EGL for GLES: its video starts afresh.
+            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+            if (_ownsVideo) {
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+                    return fail("cannot start video");
+            } else {
+                SDL_GL_UnloadLibrary();
+            }
         }
-        SDL_DestroyWindow(_window);
-        _window = nullptr;
+        for (bool gles : {true, false}) {
+            requestAttributes(gles);
+            _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
+            if (!_window)
+                continue;
+            _context = SDL_GL_CreateContext(_window);
+            if (_context) {
+                _gles = gles;
+                break;
+            }
+            SDL_DestroyWindow(_window);
+            _window = nullptr;
+        }
+        if (_context || !driver || std::string(driver) != "x11")
+            break;
     }
     if (!_context)
         return fail("cannot create a GL context");
@@ -110,8 +130,9 @@ bool GLContext::open(const Options& options, std::string* error) {
         log("GLContext: no vsync (%s); frames are paced by sleeping", SDL_GetError());
     if (_headless)
         SDL_GL_SetSwapInterval(0);
-    log("GLContext: %s on %s (%s driver)", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-        reinterpret_cast<const char*>(glGetString(GL_RENDERER)), SDL_GetCurrentVideoDriver());
+    log("GLContext: %s on %s (%s driver%s)", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+        reinterpret_cast<const char*>(glGetString(GL_RENDERER)), SDL_GetCurrentVideoDriver(),
+        fellBackToGlx ? ", GLX after EGL failed" : "");
     return true;
 }
 
