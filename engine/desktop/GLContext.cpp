@@ -75,7 +75,8 @@ bool GLContext::open(const Options& options, std::string* error) {
         preload.emplace();
     // On X11, EGL first: GLES's own interface, and it comes up faster than GLX on Mesa (about
     // 25 ms here, when SDL knows before its video starts); GLX when EGL gives no context.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (!_headless)
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return fail(_headless ? "cannot start SDL's offscreen video driver (needs Mesa EGL)"
