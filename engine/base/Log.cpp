@@ -47,18 +47,19 @@ void log(const char* format, ...) {
     char small[512];
     va_list args;
     va_start(args, format);
-    int length = std::vsnprintf(small, sizeof small, format, args);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(small, sizeof small, format, args);
     va_end(args);
     std::string line;
     if (length >= static_cast<int>(sizeof small)) {
         line.resize(static_cast<size_t>(length) + 1);
-        va_start(args, format);
-        std::vsnprintf(line.data(), line.size(), format, args);
-        va_end(args);
+        std::vsnprintf(line.data(), line.size(), format, again);
         line.resize(static_cast<size_t>(length));
     } else if (length > 0) {
         line.assign(small, static_cast<size_t>(length));
     }
+    va_end(again);
     emit(std::move(line));
 }
 
