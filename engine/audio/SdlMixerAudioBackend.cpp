@@ -30,7 +30,6 @@ int mixerVolume(float volume) {
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(std::string* error) {
     snd_lib_error_set_handler(quietAlsa);
-    releaseFailedSubsystem();
     const MixerLibrary* mix = MixerLibrary::get(error);
     if (!mix) {
         snd_lib_error_set_handler(nullptr);
