@@ -1,6 +1,7 @@
 #include "engine/base/Director.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/Redraw.h"
 #include "engine/base/Ref.h"
 #include "engine/nodes/Scene.h"
 
@@ -40,15 +41,18 @@ void Director::applyPendingScene() {
         old->cleanup();
         old->release();
     }
+    Redraw::request();
     _runningScene->onEnter();
     _runningScene->onEnterTransitionDidFinish();
     if (_sceneChanged)
         _sceneChanged(_runningScene);
 }
 
-void Director::mainLoop(float dt) {
-    if (!_animating)
-        return;
+bool Director::mainLoop(float dt) {
+    if (!_animating) {
+        _lastFrameChanged = false;
+        return false;
+    }
     ++_frames;
     _deltaTime = dt;
     Clock::get().advance(dt);
@@ -62,8 +66,13 @@ void Director::mainLoop(float dt) {
     _actionManager.update(dt);
     _scheduler.update(dt);
     AutoreleasePool::getInstance().clear();
-    if (_draw && _runningScene)
+    _lastFrameChanged = _runningScene && Redraw::isRequested();
+    // Cleared first: whatever drawing itself changes shows in the next frame.
+    if (_runningScene)
+        Redraw::clear();
+    if (_draw && _runningScene && (_lastFrameChanged || _drawUnchangedFrames))
         _draw(*_runningScene);
+    return _lastFrameChanged;
 }
 
 void Director::reset() {
@@ -87,6 +96,8 @@ void Director::reset() {
     _frames = 0;
     _deltaTime = 0;
     _animating = false;
+    _lastFrameChanged = false;
+    Redraw::request();
     _endRequested = false;
     _scheduler.beginFrame(0);
     _actionManager.beginFrame(0);

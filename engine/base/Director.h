@@ -19,7 +19,8 @@ class Scene;
 //   3. input events are dispatched (the platform's input pump);
 //   4. actions step, then timers fire;
 //   5. the autorelease pool is drained;
-//   6. the running scene is drawn (when a draw function is attached).
+//   6. the running scene is drawn (when a draw function is attached), unless nothing visible
+//      changed since the last drawn frame (see Redraw).
 // Something started during frame N (an action, a timer) first advances in frame N+1.
 class Director {
 public:
@@ -40,7 +41,13 @@ public:
     // The scene that will run from the next frame, if any.
     Scene* getPendingScene() const { return _pendingScene; }
 
-    void mainLoop(float dt);
+    // One frame. True when its picture changed (it was drawn, or would have been with a draw
+    // function): a window presents it, a phone's render-when-dirty view asks for a redraw.
+    bool mainLoop(float dt);
+    // Whether the last frame's picture changed.
+    bool didLastFrameChange() const { return _lastFrameChanged; }
+    // Draws unchanged frames too (checks that a skipped frame would have looked the same).
+    void setDrawUnchangedFrames(bool draw) { _drawUnchangedFrames = draw; }
     uint64_t getTotalFrames() const { return _frames; }
     float getDeltaTime() const { return _deltaTime; }
 
@@ -77,6 +84,8 @@ private:
     float _deltaTime = 0;
     bool _animating = false;
     bool _endRequested = false;
+    bool _lastFrameChanged = false;
+    bool _drawUnchangedFrames = false;
     std::function<void()> _inputPump;
     std::function<void(Scene&)> _draw;
     std::function<void(Scene*)> _sceneChanged;

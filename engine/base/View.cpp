@@ -1,10 +1,13 @@
 #include "engine/base/View.h"
 
+#include "engine/base/Redraw.h"
+
 #include <algorithm>
 
 namespace eng {
 
 void View::setFrameSize(const Size& frame) {
+    Redraw::request();
     _frameSize = frame;
     if (!_designSet)
         _designSize = frame;
@@ -12,6 +15,7 @@ void View::setFrameSize(const Size& frame) {
 }
 
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    Redraw::request();
     if (width <= 0 || height <= 0)
         return;
     _designSize = {width, height};

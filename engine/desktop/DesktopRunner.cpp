@@ -6,10 +6,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -20,6 +22,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/Redraw.h"
 #include "engine/base/UserDefault.h"
 #include "engine/desktop/Device.h"
 #include "engine/desktop/GLContext.h"
@@ -97,6 +100,7 @@ public:
         auto& director = Director::getInstance();
         director.setInputPump([] { InputQueue::getInstance().dispatchAll(); });
         director.setDrawFunction([this](Scene& scene) { drawScene(scene); });
+        director.setDrawUnchangedFrames(_options.checkUnchangedFrames);
         _last = std::chrono::steady_clock::now();
         _nextFrame = _last;
         size_t next = 0;
@@ -154,6 +158,10 @@ public:
         }
         if (!_options.screenshot.empty())
             screenshot(_options.screenshot);
+        if (_options.checkUnchangedFrames) {
+            log("game: %ld unchanged frames checked, %ld differed", _unchangedChecked, _unchangedDiffered);
+            director.setDrawUnchangedFrames(false);
+        }
         return 0;
     }
 
@@ -185,13 +193,37 @@ private:
             dt = std::min(0.1, std::chrono::duration<double>(now - _last).count());
             _last = now;
         }
-        director.mainLoop(float(dt));
+        // A frame where nothing visible changed is neither drawn nor shown: the window keeps
+        // the last picture, and an idle screen costs almost nothing.
+        const bool changed = director.mainLoop(float(dt));
         ++_frames;
+        if (_options.checkUnchangedFrames)
+            checkUnchanged(changed);
         if (_options.headless)
             return;
-        if (director.isAnimating())
+        if (changed)
             GLContext::getInstance().swapBuffers();
         pace();
+    }
+
+    // Every frame is drawn (see run); one the Director reported unchanged must show exactly
+    // the picture of the frame before it.
+    void checkUnchanged(bool changed) {
+        if (!Director::getInstance().getRunningScene())
+            return;
+        const Size size = GLContext::getInstance().drawableSize();
+        Image image = readFramebufferPixels(0, 0, int(size.width), int(size.height));
+        uint64_t hash = 1469598103934665603ull;  // FNV-1a
+        for (uint8_t byte : image.pixels)
+            hash = (hash ^ byte) * 1099511628211ull;
+        if (!changed && _lastHash) {
+            ++_unchangedChecked;
+            if (hash != *_lastHash) {
+                ++_unchangedDiffered;
+                log("game: frame %ld was reported unchanged but its picture changed", _frames);
+            }
+        }
+        _lastHash = hash;
     }
 
     // Vsync usually blocks in the swap; without it (or while stopped) sleep out the frame.
@@ -241,6 +273,11 @@ private:
                     } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                         _closed = true;
                     }
+                    // What the window showed may be gone (uncovered, resized, restored).
+                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                        e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                        Redraw::request();
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
@@ -311,6 +348,9 @@ private:
     Application& _app;
     Renderer _renderer;
     long _frames = 0;
+    std::optional<uint64_t> _lastHash;
+    long _unchangedChecked = 0;
+    long _unchangedDiffered = 0;
     bool _closed = false;
     bool _background = false;
     std::optional<SDL_FingerID> _finger;

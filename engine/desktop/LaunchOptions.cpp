@@ -181,6 +181,8 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o, 
                 return false;
         } else if (arg == "--dump-settings") {
             o.dumpSettings = true;
+        } else if (arg == "--check-unchanged-frames") {
+            o.checkUnchangedFrames = true;
         } else if (arg == "--log") {
             if (!value(o.logFile))
                 return false;
@@ -209,6 +211,8 @@ std::string launchUsage() {
   --screenshot FILE        PNG of the last frame at exit
   --dump-settings          every setting as one JSON object on stdout at exit
   --log FILE               log lines to FILE as well as stderr
+  --check-unchanged-frames headless: draw every frame and log any frame reported unchanged
+                           whose picture differs from the one before
 )";
 }
 

@@ -36,6 +36,7 @@ struct LaunchOptions {
     std::optional<long> frames;
     std::string screenshot;
     bool dumpSettings = false;
+    bool checkUnchangedFrames = false;  // headless: unchanged frames drawn and compared
     std::string logFile;
     bool help = false;
 };

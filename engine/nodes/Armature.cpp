@@ -1,5 +1,7 @@
 #include "engine/nodes/Armature.h"
 
+#include "engine/base/Redraw.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -86,6 +88,7 @@ const std::string& Armature::getCurrentMovementName() const {
 }
 
 void Armature::play(const std::string& movementName, int durationFrames, int loop) {
+    Redraw::request();
     const MovementData* movement = _data->movement(movementName);
     if (!movement) {
         logOnce("movement:" + _data->name + "/" + movementName,
@@ -105,6 +108,7 @@ void Armature::play(const std::string& movementName, int durationFrames, int loo
 }
 
 void Armature::stop() {
+    Redraw::request();
     _playing = false;
     ++_playCount;
 }
@@ -196,6 +200,7 @@ void Armature::update(float dt) {
 }
 
 void Armature::applyPose() {
+    Redraw::request();
     _states = _movement ? _data->poseAt(*_movement, _frame) : _data->setupPose();
     for (size_t i = 0; i < _states.size(); ++i) {
         const std::string& display = _states[i].display;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Redraw.h"
 #include "engine/nodes/ArmatureData.h"
 #include "engine/nodes/Node.h"
 #include "engine/render/Renderer.h"
@@ -51,7 +52,10 @@ public:
     // A bone's transform into the armature's node space; identity for an unknown index.
     AffineTransform getBoneTransform(size_t bone) const;
 
-    void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
+    void setBlendFunc(const BlendFunc& blend) {
+        _blend = blend;
+        Redraw::request();
+    }
 
     void onEnter() override;
     void update(float dt) override;

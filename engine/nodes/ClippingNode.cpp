@@ -1,5 +1,7 @@
 #include "engine/nodes/ClippingNode.h"
 
+#include "engine/base/Redraw.h"
+
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -21,6 +23,7 @@ ClippingNode::~ClippingNode() {
 }
 
 void ClippingNode::setStencil(Node* stencil) {
+    Redraw::request();
     if (stencil == _stencil)
         return;
     if (stencil)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Redraw.h"
 #include "engine/nodes/Node.h"
 
 namespace eng {
@@ -21,9 +22,15 @@ public:
 
     void setStencil(Node* stencil);
     Node* getStencil() const { return _stencil; }
-    void setAlphaThreshold(float threshold) { _alphaThreshold = threshold; }
+    void setAlphaThreshold(float threshold) {
+        _alphaThreshold = threshold;
+        Redraw::request();
+    }
     float getAlphaThreshold() const { return _alphaThreshold; }
-    void setInverted(bool inverted) { _inverted = inverted; }
+    void setInverted(bool inverted) {
+        _inverted = inverted;
+        Redraw::request();
+    }
     bool isInverted() const { return _inverted; }
 
     void onEnter() override;
@@ -53,9 +60,13 @@ public:
     void setClippingRegion(const Rect& region) {
         _region = region;
         _regionSet = true;
+        Redraw::request();
     }
     Rect getClippingRegion() const { return _regionSet ? _region : Rect(Vec2::ZERO, _contentSize); }
-    void setClippingEnabled(bool enabled) { _enabled = enabled; }
+    void setClippingEnabled(bool enabled) {
+        _enabled = enabled;
+        Redraw::request();
+    }
     bool isClippingEnabled() const { return _enabled; }
 
     void visit(Renderer& renderer, const AffineTransform& parentTransform, uint32_t parentFlags) override;

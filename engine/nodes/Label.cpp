@@ -1,5 +1,7 @@
 #include "engine/nodes/Label.h"
 
+#include "engine/base/Redraw.h"
+
 #include <algorithm>
 #include <set>
 
@@ -160,6 +162,7 @@ void Label::setFontSize(float size) {
 }
 
 void Label::setTextColor(const Color4B& color) {
+    Redraw::request();
     _textColor = color;
 }
 
@@ -190,6 +193,7 @@ void Label::setAdditionalKerning(float spacing) {
 }
 
 void Label::relayout() {
+    Redraw::request();
     _glyphs.clear();
     switch (_kind) {
         case Kind::Font:

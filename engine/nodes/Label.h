@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Redraw.h"
 #include "engine/nodes/Node.h"
 #include "engine/render/Renderer.h"
 
@@ -76,7 +77,10 @@ public:
     void setAdditionalKerning(float spacing);
     float getAdditionalKerning() const { return _additionalKerning; }
 
-    void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
+    void setBlendFunc(const BlendFunc& blend) {
+        _blend = blend;
+        Redraw::request();
+    }
 
     void draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags) override;
 

@@ -5,6 +5,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/Redraw.h"
 
 namespace eng {
 
@@ -74,6 +75,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     }
     _children.pushBack(child);
     _reorderDirty = true;
+    Redraw::request();
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++s_globalOrderOfArrival;
     child->_parent = this;
@@ -97,6 +99,7 @@ void Node::detachChild(Node* child, long index, bool cleanup) {
         child->cleanup();
     child->_parent = nullptr;
     _children.eraseAt(static_cast<size_t>(index));
+    Redraw::request();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -164,6 +167,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++s_globalOrderOfArrival;
     _reorderDirty = true;
+    Redraw::request();
 }
 
 void Node::sortAllChildren() const {
@@ -179,12 +183,21 @@ void Node::sortAllChildren() const {
 
 // --- geometry --------------------------------------------------------------------------------
 
+void Node::markTransformDirty() {
+    _transformDirty = true;
+    Redraw::request();
+}
+
 void Node::setPosition(const Vec2& position) {
+    if (position == _position)
+        return;
     _position = position;
     markTransformDirty();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
+    if (anchor == _anchorPoint)
+        return;
     _anchorPoint = anchor;
     markTransformDirty();
 }
@@ -194,6 +207,8 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 void Node::setContentSize(const Size& size) {
+    if (size.width == _contentSize.width && size.height == _contentSize.height)
+        return;
     _contentSize = size;
     markTransformDirty();
 }
@@ -203,6 +218,8 @@ void Node::setScale(float scale) {
 }
 
 void Node::setScale(float sx, float sy) {
+    if (sx == _scaleX && sy == _scaleY)
+        return;
     _scaleX = sx;
     _scaleY = sy;
     markTransformDirty();
@@ -217,13 +234,24 @@ void Node::setScaleY(float sy) {
 }
 
 void Node::setRotation(float degrees) {
+    if (degrees == _rotation)
+        return;
     _rotation = degrees;
     markTransformDirty();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignore == _ignoreAnchorPointForPosition)
+        return;
     _ignoreAnchorPointForPosition = ignore;
     markTransformDirty();
+}
+
+void Node::setVisible(bool visible) {
+    if (visible == _visible)
+        return;
+    _visible = visible;
+    Redraw::request();
 }
 
 bool Node::isVisibleInTree() const {
@@ -300,16 +328,22 @@ void Node::propagateDisplayedColor() {
 }
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
-    _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255);
+    const auto displayed = static_cast<uint8_t>(_realOpacity * parentOpacity / 255);
+    if (displayed != _displayedOpacity)
+        Redraw::request();
+    _displayedOpacity = displayed;
     uint8_t passed = _cascadeOpacity ? _displayedOpacity : 255;
     for (Node* child : _children)
         child->updateDisplayedOpacity(passed);
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
-    _displayedColor = {static_cast<uint8_t>(_realColor.r * parentColor.r / 255),
-                       static_cast<uint8_t>(_realColor.g * parentColor.g / 255),
-                       static_cast<uint8_t>(_realColor.b * parentColor.b / 255)};
+    const Color3B displayed = {static_cast<uint8_t>(_realColor.r * parentColor.r / 255),
+                               static_cast<uint8_t>(_realColor.g * parentColor.g / 255),
+                               static_cast<uint8_t>(_realColor.b * parentColor.b / 255)};
+    if (displayed != _displayedColor)
+        Redraw::request();
+    _displayedColor = displayed;
     Color3B passed = _cascadeColor ? _displayedColor : Color3B::WHITE;
     for (Node* child : _children)
         child->updateDisplayedColor(passed);

@@ -94,7 +94,7 @@ public:
     virtual void setRotation(float degrees);
     float getRotation() const { return _rotation; }
 
-    virtual void setVisible(bool visible) { _visible = visible; }
+    virtual void setVisible(bool visible);
     bool isVisible() const { return _visible; }
     // True when this node and every ancestor are visible.
     bool isVisibleInTree() const;
@@ -190,7 +190,8 @@ public:
 protected:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, long index, bool cleanup);
-    void markTransformDirty() { _transformDirty = true; }
+    // The transform changed: recomputed at the next use, and the picture is redrawn.
+    void markTransformDirty();
     void propagateDisplayedOpacity();
     void propagateDisplayedColor();
     uint32_t processParentFlags(uint32_t parentFlags) const;

@@ -1,5 +1,7 @@
 #include "engine/nodes/ParticleSystemQuad.h"
 
+#include "engine/base/Redraw.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -79,6 +81,7 @@ bool ParticleSystemQuad::initWithConfig(std::shared_ptr<const ParticleConfig> co
 }
 
 void ParticleSystemQuad::setTextureFrom(const std::string& name, const std::string& folder) {
+    Redraw::request();
     FileUtils& files = FileUtils::getInstance();
     Texture2D* texture = nullptr;
     Rect rect;
@@ -120,12 +123,14 @@ void ParticleSystemQuad::onEnter() {
 }
 
 void ParticleSystemQuad::resetSystem() {
+    Redraw::request();
     _active = true;
     _elapsed = 0;
     _emitCounter = 0;
 }
 
 void ParticleSystemQuad::stopSystem() {
+    Redraw::request();
     _active = false;
     _elapsed = _config->duration;
     _emitCounter = 0;
@@ -197,6 +202,8 @@ void ParticleSystemQuad::update(float dt) {
         }
     }
 
+    if (!_particles.empty())
+        Redraw::request();
     for (size_t i = 0; i < _particles.size();) {
         Particle& p = _particles[i];
         p.timeToLive -= dt;

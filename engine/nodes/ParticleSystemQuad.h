@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Redraw.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/ParticleConfig.h"
 #include "engine/render/Renderer.h"
@@ -45,7 +46,10 @@ public:
     const ParticleConfig& getConfig() const { return *_config; }
 
     void setSeed(uint32_t seed) { _random.seed(seed); }
-    void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
+    void setBlendFunc(const BlendFunc& blend) {
+        _blend = blend;
+        Redraw::request();
+    }
     const BlendFunc& getBlendFunc() const { return _blend; }
     Texture2D* getTexture() const { return _texture; }
 

@@ -1,5 +1,7 @@
 #include "engine/nodes/ProgressTimer.h"
 
+#include "engine/base/Redraw.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -53,6 +55,7 @@ bool ProgressTimer::init(Sprite* sprite) {
 }
 
 void ProgressTimer::setSprite(Sprite* sprite) {
+    Redraw::request();
     if (sprite == _sprite)
         return;
     if (sprite)
@@ -63,14 +66,17 @@ void ProgressTimer::setSprite(Sprite* sprite) {
 }
 
 void ProgressTimer::setPercentage(float percentage) {
+    Redraw::request();
     _percentage = std::clamp(percentage, 0.f, 100.f);
 }
 
 void ProgressTimer::setMidpoint(const Vec2& midpoint) {
+    Redraw::request();
     _midpoint = Vec2(std::clamp(midpoint.x, 0.f, 1.f), std::clamp(midpoint.y, 0.f, 1.f));
 }
 
 void ProgressTimer::setBarChangeRate(const Vec2& rate) {
+    Redraw::request();
     _barChangeRate = Vec2(std::clamp(rate.x, 0.f, 1.f), std::clamp(rate.y, 0.f, 1.f));
 }
 

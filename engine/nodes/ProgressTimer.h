@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/ProgressActions.h"
+#include "engine/base/Redraw.h"
 #include "engine/nodes/Node.h"
 
 namespace eng {
@@ -19,7 +20,10 @@ public:
     ~ProgressTimer() override;
     bool init(Sprite* sprite);
 
-    void setType(Type type) { _type = type; }
+    void setType(Type type) {
+        _type = type;
+        Redraw::request();
+    }
     Type getType() const { return _type; }
     float getPercentage() const override { return _percentage; }
     void setPercentage(float percentage) override;
@@ -27,7 +31,10 @@ public:
     const Vec2& getMidpoint() const { return _midpoint; }
     void setBarChangeRate(const Vec2& rate);
     const Vec2& getBarChangeRate() const { return _barChangeRate; }
-    void setReverseDirection(bool reverse) { _reverse = reverse; }
+    void setReverseDirection(bool reverse) {
+        _reverse = reverse;
+        Redraw::request();
+    }
     bool isReverseDirection() const { return _reverse; }
     void setSprite(Sprite* sprite);
     Sprite* getSprite() const { return _sprite; }

@@ -1,5 +1,7 @@
 #include "engine/nodes/RenderTexture.h"
 
+#include "engine/base/Redraw.h"
+
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/FrameBuffer.h"
@@ -63,6 +65,7 @@ void RenderTexture::beginWithClear(const Color4B& color) {
 }
 
 void RenderTexture::end() {
+    Redraw::request();
     if (!_active)
         return;
     if (_usingOwn) {

@@ -1,5 +1,7 @@
 #include "engine/nodes/Scale9Sprite.h"
 
+#include "engine/base/Redraw.h"
+
 #include <algorithm>
 
 #include "engine/render/SpriteFrame.h"
@@ -45,6 +47,7 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
 }
 
 void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
+    Redraw::request();
     if (!frame)
         return;
     frame->retain();
@@ -55,6 +58,7 @@ void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 void Scale9Sprite::setCapInsets(const Rect& capInsets) {
+    Redraw::request();
     _capInsets = capInsets;
 }
 

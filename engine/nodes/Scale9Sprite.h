@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Redraw.h"
 #include "engine/nodes/Node.h"
 #include "engine/render/Renderer.h"
 
@@ -35,7 +36,10 @@ public:
     // The frame's own size.
     Size getOriginalSize() const;
 
-    void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
+    void setBlendFunc(const BlendFunc& blend) {
+        _blend = blend;
+        Redraw::request();
+    }
 
     void draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags) override;
 

@@ -1,5 +1,7 @@
 #include "engine/nodes/Sprite.h"
 
+#include "engine/base/Redraw.h"
+
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -100,6 +102,7 @@ void Sprite::setTexture(Texture2D* texture) {
     safeRelease(_texture);
     _texture = texture;
     defaultBlend();
+    Redraw::request();
 }
 
 void Sprite::setTexture(const std::string& filename) {
@@ -116,6 +119,8 @@ void Sprite::setTextureRect(const Rect& rect) {
 }
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    if (rect != _rect || rotated != _rotated)
+        Redraw::request();
     _rect = rect;
     _rotated = rotated;
     setContentSize(untrimmedSize);
@@ -128,6 +133,8 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     safeRelease(_frame);
     _frame = frame;
     setTexture(frame->getTexture());
+    if (frame->getOffset() != _frameOffset)
+        Redraw::request();
     _frameOffset = frame->getOffset();
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
 }
@@ -152,10 +159,12 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 }
 
 void Sprite::setFlippedX(bool flipped) {
+    Redraw::request();
     _flippedX = flipped;
 }
 
 void Sprite::setFlippedY(bool flipped) {
+    Redraw::request();
     _flippedY = flipped;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Redraw.h"
 #include "engine/nodes/Node.h"
 #include "engine/render/Renderer.h"
 
@@ -55,6 +56,7 @@ public:
     void setBlendFunc(const BlendFunc& blend) {
         _blend = blend;
         _blendSet = true;
+        Redraw::request();
     }
     const BlendFunc& getBlendFunc() const { return _blend; }
 

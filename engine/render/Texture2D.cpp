@@ -1,5 +1,7 @@
 #include "engine/render/Texture2D.h"
 
+#include "engine/base/Redraw.h"
+
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -59,6 +61,7 @@ bool Texture2D::initWithRGBA(const uint8_t* pixels, int width, int height, bool 
 }
 
 void Texture2D::updateWithRGBA(const uint8_t* pixels, int width, int height) {
+    Redraw::request();
     _width = width;
     _height = height;
     _pixels.resize(size_t(width) * height * 4);
