@@ -9,7 +9,7 @@ struct SDL_Window;
 namespace eng::desktop {
 
 // The process's one window and GL context: GLES 2 through Mesa (desktop GL 2.1 when GLES is not
-// offered), 8-bit RGBA, 24-bit depth, 8-bit stencil. Headless, SDL's offscreen video driver
+// offered), 8-bit RGBA, 8-bit stencil, no depth buffer. Headless, SDL's offscreen video driver
 // renders through EGL without any display server.
 class GLContext {
 public:

@@ -450,8 +450,10 @@ void Renderer::beginFrame(const Rect& viewport, const Size& designSize, const Co
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
     glClearColor(clearColor.r / 255.f, clearColor.g / 255.f, clearColor.b / 255.f, clearColor.a / 255.f);
-    glClearStencil(0);
-    glClear(clear ? GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_STENCIL_BUFFER_BIT);
+    // The stencil is not cleared here: each clipping level clears its own bit when it begins,
+    // so a frame without stencil clipping never touches the stencil buffer.
+    if (clear)
+        glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
     _impl->appliedBlend = BlendFunc{0xffff, 0xffff};
     _impl->appliedProgram = nullptr;
@@ -585,7 +587,12 @@ void Renderer::beginStencil(float alphaThreshold, bool inverted) {
     // Inside the stencil the bit ends up 1 either way: normal stencils write 1 over 0, inverted
     // ones write 0 over 1. The content test then checks every level's bit for 1.
     glClearStencil(inverted ? 0xFF : 0);
+    // The whole bit, not only inside a scissor: what is outside was left by an earlier frame.
+    if (!d.scissors.empty())
+        glDisable(GL_SCISSOR_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
+    if (!d.scissors.empty())
+        glEnable(GL_SCISSOR_TEST);
     glStencilFunc(GL_NEVER, inverted ? 0 : GLint(bit), bit);
     glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
