@@ -4,12 +4,14 @@
 // board, without a host and with the desktop host, headless and in a window.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -32,6 +34,40 @@
 #include "flow/SceneManager.h"
 
 using namespace eng;
+
+// Every allocation of the process while counting is on (the game library's too: its calls of
+// operator new bind to these).
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// GCC takes the replacements' free for a mismatch with new (they are the pair).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 // The frame thread's CPU time spent in the draw function of the measured frame.
@@ -150,6 +186,33 @@ void BM_GameSceneMidClearFrame(benchmark::State& state) {
     Director::getInstance().reset();
 }
 BENCHMARK(BM_GameSceneMidClearFrame)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// Allocations (operator new) per frame of a running game scene: frames 1 to 30 of the clear
+// (particles, the praise armature, the score counting up, falling blocks) and 60 frames of the
+// board some seconds later.
+void BM_GameSceneAllocationsPerFrame(benchmark::State& state) {
+    if (!stage().setUp(state))
+        return;
+    long clearing = 0, later = 0;
+    for (auto _ : state) {
+        toMidClear();
+        g_allocations = 0;
+        g_counting = true;
+        frames(30);
+        g_counting = false;
+        clearing += g_allocations.exchange(0);
+        frames(300);
+        g_counting = true;
+        frames(60);
+        g_counting = false;
+        later += g_allocations.exchange(0);
+    }
+    const double n = double(state.iterations());
+    state.counters["clearing_allocs_per_frame"] = double(clearing) / (30 * n);
+    state.counters["board_allocs_per_frame"] = double(later) / (60 * n);
+    Director::getInstance().reset();
+}
+BENCHMARK(BM_GameSceneAllocationsPerFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Whether the desktop host comes up headless (a missing jar makes every Java call a default).
 bool hostRuns() {

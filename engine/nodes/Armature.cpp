@@ -201,7 +201,10 @@ void Armature::update(float dt) {
 
 void Armature::applyPose() {
     Redraw::request();
-    _states = _movement ? _data->poseAt(*_movement, _frame) : _data->setupPose();
+    if (_movement)
+        _data->poseAt(*_movement, _frame, _states);
+    else
+        _data->setupPose(_states);
     for (size_t i = 0; i < _states.size(); ++i) {
         const std::string& display = _states[i].display;
         if (display == _frameNames[i] && (_frames[i] || display.empty())) {
@@ -224,23 +227,24 @@ void Armature::applyPose() {
 
 void Armature::computeBoneTransforms() {
     const size_t count = _data->bones.size();
-    std::vector<AffineTransform> world(count);
-    std::vector<bool> done(count, false);
-    // Parents may come after their children in drawing order; the data has no cycles.
-    std::function<const AffineTransform&(size_t)> worldOf = [&](size_t i) -> const AffineTransform& {
-        if (!done[i]) {
-            int parent = _data->bones[i].parent;
-            AffineTransform local = localTransform(_states[i].pose);
-            world[i] = parent < 0 ? local : worldOf(size_t(parent)).concat(local);
-            done[i] = true;
-        }
-        return world[i];
-    };
+    _world.resize(count);
+    _worldDone.assign(count, 0);
     AffineTransform toNode = AffineTransform::translation(-_origin.x, -_origin.y);
     _boneTransforms.resize(count);
     for (size_t i = 0; i < count; ++i) {
         _boneTransforms[i] = toNode.concat(worldOf(i));
     }
+}
+
+// Parents may come after their children in drawing order; the data has no cycles.
+const AffineTransform& Armature::worldOf(size_t bone) {
+    if (!_worldDone[bone]) {
+        int parent = _data->bones[bone].parent;
+        AffineTransform local = localTransform(_states[bone].pose);
+        _world[bone] = parent < 0 ? local : worldOf(size_t(parent)).concat(local);
+        _worldDone[bone] = 1;
+    }
+    return _world[bone];
 }
 
 AffineTransform Armature::getBoneTransform(size_t bone) const {

@@ -70,11 +70,14 @@ private:
     // playback (or removed the armature), so the caller must not go on.
     bool deliverEvents(float from, float to, bool includeEnd);
     void computeBoneTransforms();
+    const AffineTransform& worldOf(size_t bone);
 
     std::shared_ptr<const ArmatureData> _data;
     const MovementData* _movement = nullptr;
     std::vector<BoneState> _states;
     std::vector<AffineTransform> _boneTransforms;
+    std::vector<AffineTransform> _world;  // scratch of computeBoneTransforms: bone to armature
+    std::vector<char> _worldDone;
     std::vector<SpriteFrame*> _frames;  // per bone, resolved from the display names (retained)
     std::vector<std::string> _frameNames;
     std::vector<Quad> _quads;

@@ -73,16 +73,27 @@ int ArmatureData::boneIndex(const std::string& boneName) const {
 }
 
 std::vector<BoneState> ArmatureData::setupPose() const {
-    std::vector<BoneState> states(bones.size());
+    std::vector<BoneState> states;
+    setupPose(states);
+    return states;
+}
+
+void ArmatureData::setupPose(std::vector<BoneState>& states) const {
+    states.resize(bones.size());
     for (size_t i = 0; i < bones.size(); ++i) {
         states[i].pose = bones[i].setup;
         states[i].display = bones[i].display;
     }
-    return states;
 }
 
 std::vector<BoneState> ArmatureData::poseAt(const MovementData& m, float frame) const {
-    std::vector<BoneState> states = setupPose();
+    std::vector<BoneState> states;
+    poseAt(m, frame, states);
+    return states;
+}
+
+void ArmatureData::poseAt(const MovementData& m, float frame, std::vector<BoneState>& states) const {
+    setupPose(states);
     for (size_t bone = 0; bone < bones.size() && bone < m.tracks.size(); ++bone) {
         const std::vector<BoneKeyframe>& track = m.tracks[bone];
         if (track.empty()) {
@@ -108,7 +119,6 @@ std::vector<BoneState> ArmatureData::poseAt(const MovementData& m, float frame) 
             }
         }
     }
-    return states;
 }
 
 bool ArmatureData::parse(const std::string& json, ArmatureData& data, std::string* error) {

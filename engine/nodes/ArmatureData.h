@@ -63,8 +63,11 @@ struct ArmatureData {
 
     // Every bone's state `frame` frames (fractions allowed) into `movement`.
     std::vector<BoneState> poseAt(const MovementData& movement, float frame) const;
+    // The same into `states`, reusing its storage (a playing armature allocates nothing).
+    void poseAt(const MovementData& movement, float frame, std::vector<BoneState>& states) const;
     // The set-up pose.
     std::vector<BoneState> setupPose() const;
+    void setupPose(std::vector<BoneState>& states) const;
 
     // Parses the JSON text; false with `error` saying what is wrong (bad JSON, a bone whose
     // parent is unknown or that is its own ancestor, a track of an unknown bone, keyframes out of
