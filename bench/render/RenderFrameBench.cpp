@@ -157,6 +157,58 @@ void BM_ThousandSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandSprites)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// A dialog full of text: a panel and 36 system-font labels (on the shared text pages).
+void BM_DialogOf36Labels(benchmark::State& state) {
+    if (!stage().setUp(state))
+        return;
+    Scene* scene = Scene::create();
+    auto frames = jewelFrames();
+    Sprite* panel = frames.empty() ? Sprite::create() : Sprite::createWithSpriteFrameName(frames.front());
+    panel->setPosition(360, 640);
+    panel->setScale(8);
+    scene->addChild(panel);
+    for (int i = 0; i < 36; ++i) {
+        Label* label = Label::createWithSystemFont("Option " + std::to_string(i + 1), "sans", 28);
+        label->setPosition(float(200 + (i % 2) * 320), float(300 + (i / 2) * 40));
+        scene->addChild(label);
+    }
+    runFrames(state, scene);
+    Director::getInstance().reset();
+}
+BENCHMARK(BM_DialogOf36Labels)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// 20 score labels whose text changes every frame (counting up), with the frame they draw in.
+void BM_TwentyLabelsChanging(benchmark::State& state) {
+    if (!stage().setUp(state))
+        return;
+    Scene* scene = Scene::create();
+    std::vector<Label*> labels;
+    for (int i = 0; i < 20; ++i) {
+        Label* label = Label::createWithSystemFont("Score 0", "sans", 28);
+        label->setPosition(float(120 + (i % 4) * 160), float(1000 - (i / 4) * 50));
+        scene->addChild(label);
+        labels.push_back(label);
+    }
+    Director& director = Director::getInstance();
+    director.runWithScene(scene);
+    director.mainLoop(1.0f / 60);
+    glFinish();
+    int count = 0;
+    for (auto _ : state) {
+        double start = threadSeconds();
+        ++count;
+        for (size_t i = 0; i < labels.size(); ++i)
+            labels[i]->setString("Score " + std::to_string(count * 7 + int(i) * 1000));
+        director.mainLoop(1.0f / 60);
+        double cpu = threadSeconds() - start;
+        glFinish();
+        state.SetIterationTime(cpu);
+    }
+    state.counters["draw_calls"] = stage().renderer.getLastFrameStats().drawCalls;
+    Director::getInstance().reset();
+}
+BENCHMARK(BM_TwentyLabelsChanging)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 // Decoding (stb_image, plus premultiplying) and GL upload of one atlas; the time is the upload.
 void BM_AtlasUpload(benchmark::State& state, const char* file) {
     if (!stage().setUp(state))

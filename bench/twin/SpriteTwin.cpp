@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         m.rot = rnd() * 360;
         m.vrot = (rnd() - 0.5f) * 10;
         const auto r = uint8_t(rnd() * 255), g = uint8_t(rnd() * 255), b = uint8_t(rnd() * 255);
-        m.node->setColor(Color3B(r, g, b));
+        m.node->setColor(Color3B{r, g, b});
         scene->addChild(m.node);
         sprites.push_back(m);
     }

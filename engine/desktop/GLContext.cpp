@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/desktop/GLDriverPreload.h"
 #include "engine/render/GL.h"
+#include "engine/render/TextAtlas.h"
 #include "engine/render/TextureCache.h"
 
 namespace eng::desktop {
@@ -150,6 +151,7 @@ bool GLContext::ensureOffscreen(std::string* error) {
 void GLContext::close() {
     if (_context) {
         TextureCache::getInstance().forgetGLObjects();
+        TextAtlas::getInstance().forgetGLObjects();
         SDL_GL_DeleteContext(_context);
         _context = nullptr;
     }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/base/Log.h"
+#include "engine/render/TextAtlas.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/text/BMFont.h"
@@ -45,6 +46,7 @@ Label::~Label() {
     if (_texture) {
         _texture->release();
     }
+    TextAtlas::getInstance().release(_slot);
 }
 
 Label* Label::createWithFont(const std::string& text, const std::string& font, float fontSize,
@@ -216,7 +218,10 @@ void Label::layoutFont() {
     style.hAlign = toText(_hAlign);
     style.vAlign = toText(_vAlign);
     text::RasterizedText raster = text::rasterize(_text, style);
-    if (_texture) {
+    // On a shared page, so labels batch; a texture of its own only when no page has room.
+    if (TextAtlas::getInstance().store(_slot, raster.image)) {
+        safeRelease(_texture);
+    } else if (_texture) {
         _texture->updateWithRGBA(raster.image.pixels.data(), raster.image.width, raster.image.height);
     } else {
         _texture = Texture2D::createWithRGBA(raster.image.pixels.data(), raster.image.width,
@@ -229,7 +234,12 @@ void Label::layoutFont() {
     if (!_text.empty() && raster.size.width > 0 && raster.size.height > 0) {
         // The image is whole pixels; the top of the image is the top of the content.
         float w = float(raster.image.width), h = float(raster.image.height);
-        _glyphs.push_back(Glyph{Rect(0, raster.size.height - h, w, h), 0, 0, 1, 1});
+        Glyph glyph{Rect(0, raster.size.height - h, w, h), 0, 0, 1, 1};
+        if (_slot.valid()) {
+            TextAtlas::getInstance().imageCoordinates(_slot, raster.image.width, raster.image.height,
+                                                      glyph.u0, glyph.v0, glyph.u1, glyph.v1);
+        }
+        _glyphs.push_back(glyph);
     }
 }
 
@@ -329,7 +339,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform, uint32_t 
                         uint8_t(color.b * _textColor.b / 255)};
         opacity = uint8_t(opacity * _textColor.a / 255);
     }
-    Color4B vertexColor = Renderer::quadColor(color, opacity, !_texture || _texture->hasPremultipliedAlpha());
+    Texture2D* texture = _slot.valid() ? TextAtlas::getInstance().pageTexture(_slot.page) : _texture;
+    Color4B vertexColor = Renderer::quadColor(color, opacity, !texture || texture->hasPremultipliedAlpha());
     _quads.resize(_glyphs.size());
     for (size_t i = 0; i < _glyphs.size(); ++i) {
         const Glyph& glyph = _glyphs[i];
@@ -341,7 +352,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform, uint32_t 
         quad.bl.v = quad.br.v = glyph.v1;
         quad.tl.color = quad.tr.color = quad.bl.color = quad.br.color = vertexColor;
     }
-    renderer.submitQuads(_texture, _quads.data(), _quads.size(), _blend);
+    renderer.submitQuads(texture, _quads.data(), _quads.size(), _blend);
 }
 
 }  // namespace eng

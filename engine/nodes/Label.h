@@ -7,6 +7,7 @@
 #include "engine/base/Redraw.h"
 #include "engine/nodes/Node.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextAtlas.h"
 
 namespace eng {
 
@@ -86,6 +87,8 @@ public:
 
     // Characters drawn (glyph quads; 1 for a non-empty TrueType text). For tests and benchmarks.
     size_t getQuadCount() const { return _glyphs.size(); }
+    // Where a TrueType label's pixels are on the shared text pages (invalid: a texture of its own).
+    const TextAtlas::Slot& getAtlasSlot() const { return _slot; }
 
     Label();
 
@@ -117,7 +120,8 @@ protected:
     std::shared_ptr<const BMFont> _bmFont;
     int _cellWidth = 0, _cellHeight = 0, _startChar = 0;
 
-    Texture2D* _texture = nullptr;  // retained
+    Texture2D* _texture = nullptr;  // retained; TrueType text only when the atlas had no room
+    TextAtlas::Slot _slot;          // TrueType text: its pixels on a shared page
     std::vector<Glyph> _glyphs;
     std::vector<Quad> _quads;  // scratch for draw
 };

@@ -1,0 +1,140 @@
+// TrueType labels on shared text pages: they batch, a changed text is rewritten in its own
+// slot, slots never overlap, and the pages come back after the GL context is lost.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/base/FileUtils.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Node.h"
+#include "engine/render/TextAtlas.h"
+#include "engine/text/TextRasterizer.h"
+#include "tests/support/GoldenImage.h"
+
+using eng::Label;
+using eng::TextAtlas;
+
+namespace {
+
+Label* scoreLabel(const std::string& text, float x, float y) {
+    Label* label = Label::createWithSystemFont(text, "sans", 24);
+    label->setPosition(x, y);
+    return label;
+}
+
+bool overlap(const TextAtlas::Slot& a, const TextAtlas::Slot& b) {
+    return a.page == b.page && a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+TEST(TextAtlas, ThirtySixLabelsAreOneDrawCall) {
+    eng::Node* root = eng::Node::create();
+    for (int i = 0; i < 36; ++i)
+        root->addChild(scoreLabel("Item " + std::to_string(i * 37), float(60 + (i % 4) * 120),
+                                  float(20 + (i / 4) * 40)));
+    gametest::renderToImage(*root, 480, 380);
+    EXPECT_EQ(gametest::goldenRenderer().getLastFrameStats().drawCalls, 1u);
+}
+
+TEST(TextAtlas, AChangedTextIsRewrittenInItsSlotAndSentAsASubUpload) {
+    eng::Node* root = eng::Node::create();
+    Label* score = scoreLabel("Score 100", 100, 30);
+    Label* neighbour = scoreLabel("Best 900", 100, 80);
+    root->addChild(score);
+    root->addChild(neighbour);
+    gametest::renderToImage(*root, 200, 110);
+    const TextAtlas::Slot before = score->getAtlasSlot();
+    ASSERT_TRUE(before.valid());
+    ASSERT_FALSE(overlap(before, neighbour->getAtlasSlot()));
+    const std::vector<uint8_t> pageBefore = TextAtlas::getInstance().pagePixels(before.page);
+    const size_t uploads = TextAtlas::getInstance().subUploads();
+
+    score->setString("Score 101");
+    const eng::Image shown = gametest::renderToImage(*root, 200, 110);
+    const TextAtlas::Slot after = score->getAtlasSlot();
+    EXPECT_EQ(after.page, before.page);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(TextAtlas::getInstance().subUploads(), uploads + 1);
+
+    // The slot holds the new text's pixels inside its border; nothing outside it changed.
+    eng::text::TextStyle style;
+    style.size = 24;
+    const eng::Image raster = eng::text::rasterize("Score 101", style).image;
+    const std::vector<uint8_t>& page = TextAtlas::getInstance().pagePixels(after.page);
+    const size_t stride = size_t(TextAtlas::kPageSize) * 4;
+    for (int row = 0; row < raster.height; ++row)
+        ASSERT_EQ(std::memcmp(&page[size_t(after.y + 1 + row) * stride + size_t(after.x + 1) * 4],
+                              raster.pixel(0, row), size_t(raster.width) * 4),
+                  0)
+            << "row " << row;
+    for (int y = 0; y < TextAtlas::kPageSize; ++y) {
+        if (y >= after.y && y < after.y + after.height)
+            continue;
+        ASSERT_EQ(std::memcmp(&page[size_t(y) * stride], &pageBefore[size_t(y) * stride], stride), 0)
+            << "row " << y;
+    }
+    EXPECT_EQ(shown.width, 200);
+}
+
+TEST(TextAtlas, SlotsNeverOverlapAsImagesComeAndGo) {
+    TextAtlas& atlas = TextAtlas::getInstance();
+    std::vector<TextAtlas::Slot> slots(120);
+    auto image = [](int w, int h) {
+        eng::Image i;
+        i.width = w;
+        i.height = h;
+        i.pixels.assign(size_t(w) * size_t(h) * 4, 200);
+        return i;
+    };
+    auto checkAll = [&] {
+        for (size_t a = 0; a < slots.size(); ++a) {
+            for (size_t b = a + 1; b < slots.size(); ++b) {
+                if (slots[a].valid() && slots[b].valid()) {
+                    ASSERT_FALSE(overlap(slots[a], slots[b])) << a << " and " << b;
+                }
+            }
+        }
+    };
+    for (size_t i = 0; i < slots.size(); ++i)
+        ASSERT_TRUE(atlas.store(slots[i], image(int(20 + (i * 37) % 300), int(12 + (i * 11) % 40))));
+    checkAll();
+    for (size_t i = 0; i < slots.size(); i += 3)
+        atlas.release(slots[i]);
+    for (size_t i = 0; i < slots.size(); i += 2)  // grown, shrunk and new ones
+        ASSERT_TRUE(atlas.store(slots[i], image(int(30 + (i * 53) % 400), int(10 + (i * 7) % 50))));
+    checkAll();
+    for (TextAtlas::Slot& s : slots)
+        atlas.release(s);
+    // Wider than a page: the caller keeps a texture of its own.
+    TextAtlas::Slot wide;
+    EXPECT_FALSE(atlas.store(wide, image(TextAtlas::kPageSize + 10, 20)));
+    EXPECT_FALSE(wide.valid());
+}
+
+TEST(TextAtlas, PagesAreRebuiltFromTheirPixelsAfterTheContextIsLost) {
+    eng::Node* root = eng::Node::create();
+    root->addChild(scoreLabel("Level 12", 80, 30));
+    root->addChild(scoreLabel("Score 4567", 80, 70));
+    const eng::Image before = gametest::renderToImage(*root, 160, 100);
+    TextAtlas::getInstance().forgetGLObjects();
+    const eng::Image after = gametest::renderToImage(*root, 160, 100);
+    EXPECT_EQ(before.pixels, after.pixels);
+}
+
+TEST(TextAtlas, ALabelTooWideForAPageStillDraws) {
+    eng::Node* root = eng::Node::create();
+    Label* wide = Label::createWithSystemFont(std::string(120, 'W'), "sans", 30);
+    wide->setAnchorPoint(eng::Vec2(0, 0));
+    root->addChild(wide);
+    EXPECT_FALSE(wide->getAtlasSlot().valid());
+    const eng::Image image = gametest::renderToImage(*root, 200, 40);
+    size_t lit = 0;
+    for (size_t i = 0; i < image.pixels.size(); i += 4)
+        lit += image.pixels[i] > 128 ? 1 : 0;
+    EXPECT_GT(lit, 100u);
+}
+
+}  // namespace
