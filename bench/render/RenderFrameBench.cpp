@@ -56,6 +56,8 @@ struct Stage {
         Director& director = Director::getInstance();
         director.reset();
         director.getView().setFrameSize(Size(720, 1280));
+        // The cost of drawing is measured, so still frames are drawn too.
+        director.setDrawUnchangedFrames(true);
         director.setDrawFunction([this](Scene& scene) {
             glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
             renderer.beginFrame(Rect(0, 0, 720, 1280), Size(720, 1280));

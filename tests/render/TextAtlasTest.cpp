@@ -6,17 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/FileUtils.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Node.h"
 #include "engine/render/TextAtlas.h"
 #include "engine/text/TextRasterizer.h"
+#include "tests/render/RenderFixture.h"
 #include "tests/support/GoldenImage.h"
 
 using eng::Label;
 using eng::TextAtlas;
 
 namespace {
+
+using TextAtlasTest = RenderTest;
 
 Label* scoreLabel(const std::string& text, float x, float y) {
     Label* label = Label::createWithSystemFont(text, "sans", 24);
@@ -29,7 +31,7 @@ bool overlap(const TextAtlas::Slot& a, const TextAtlas::Slot& b) {
            b.y < a.y + a.height;
 }
 
-TEST(TextAtlas, ThirtySixLabelsAreOneDrawCall) {
+TEST_F(TextAtlasTest, ThirtySixLabelsAreOneDrawCall) {
     eng::Node* root = eng::Node::create();
     for (int i = 0; i < 36; ++i)
         root->addChild(scoreLabel("Item " + std::to_string(i * 37), float(60 + (i % 4) * 120),
@@ -38,7 +40,7 @@ TEST(TextAtlas, ThirtySixLabelsAreOneDrawCall) {
     EXPECT_EQ(gametest::goldenRenderer().getLastFrameStats().drawCalls, 1u);
 }
 
-TEST(TextAtlas, AChangedTextIsRewrittenInItsSlotAndSentAsASubUpload) {
+TEST_F(TextAtlasTest, AChangedTextIsRewrittenInItsSlotAndSentAsASubUpload) {
     eng::Node* root = eng::Node::create();
     Label* score = scoreLabel("Score 100", 100, 30);
     Label* neighbour = scoreLabel("Best 900", 100, 80);
@@ -79,7 +81,7 @@ TEST(TextAtlas, AChangedTextIsRewrittenInItsSlotAndSentAsASubUpload) {
     EXPECT_EQ(shown.width, 200);
 }
 
-TEST(TextAtlas, SlotsNeverOverlapAsImagesComeAndGo) {
+TEST_F(TextAtlasTest, SlotsNeverOverlapAsImagesComeAndGo) {
     TextAtlas& atlas = TextAtlas::getInstance();
     std::vector<TextAtlas::Slot> slots(120);
     auto image = [](int w, int h) {
@@ -114,7 +116,7 @@ TEST(TextAtlas, SlotsNeverOverlapAsImagesComeAndGo) {
     EXPECT_FALSE(wide.valid());
 }
 
-TEST(TextAtlas, PagesAreRebuiltFromTheirPixelsAfterTheContextIsLost) {
+TEST_F(TextAtlasTest, PagesAreRebuiltFromTheirPixelsAfterTheContextIsLost) {
     eng::Node* root = eng::Node::create();
     root->addChild(scoreLabel("Level 12", 80, 30));
     root->addChild(scoreLabel("Score 4567", 80, 70));
@@ -124,7 +126,7 @@ TEST(TextAtlas, PagesAreRebuiltFromTheirPixelsAfterTheContextIsLost) {
     EXPECT_EQ(before.pixels, after.pixels);
 }
 
-TEST(TextAtlas, ALabelTooWideForAPageStillDraws) {
+TEST_F(TextAtlasTest, ALabelTooWideForAPageStillDraws) {
     eng::Node* root = eng::Node::create();
     Label* wide = Label::createWithSystemFont(std::string(120, 'W'), "sans", 30);
     wide->setAnchorPoint(eng::Vec2(0, 0));
