@@ -100,7 +100,11 @@ TEST_F(RedrawTest, EveryVisibleChangeAsksForAFrameAndSettingTheSameValueDoesNot)
         {"shown", [&] { sprite->setVisible(true); }, true},
         {"opacity", [&] { sprite->setOpacity(100); }, true},
         {"same opacity", [&] { sprite->setOpacity(100); }, false},
-        {"colour", [&] { sprite->setColor(Color3B{1, 2, 3}); }, true},
+        {"colour",
+         [&] {
+             sprite->setColor(Color3B{1, 2, 3});
+         },
+         true},
         {"z-order", [&] { sprite->setLocalZOrder(3); }, true},
         {"flip", [&] { sprite->setFlippedX(true); }, true},
         {"texture rectangle", [&] { sprite->setTextureRect(Rect(0, 0, 1, 1)); }, true},
