@@ -57,8 +57,8 @@ TextFit fitText(const std::string& utf8, const TextStyle& given, const Size& box
     // The given size, then each whole size below it, down to the floor.
     const float floor = std::max(1.0f, std::round(given.size * floorScale));
     std::vector<float> sizes{given.size};
-    for (float size = std::ceil(given.size) - 1; size > floor; size -= 1) {
-        sizes.push_back(size);
+    for (int size = int(std::ceil(given.size)) - 1; float(size) > floor; --size) {
+        sizes.push_back(float(size));
     }
     if (floor < given.size) {
         sizes.push_back(floor);
