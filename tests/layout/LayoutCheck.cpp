@@ -91,30 +91,18 @@ bool shownInTree(const eng::Node* node) {
 }
 
 std::string shortText(const std::string& text) {
-    std::string out;
-    size_t chars = 0;
-    for (size_t i = 0; i < text.size() && chars < 24; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if ((c & 0xC0) != 0x80) {
-            ++chars;
-        }
-        out += text[i] == '\n' ? ' ' : text[i];
-    }
-    while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80 &&
-           out.size() < text.size()) {
-        // keep whole characters: drop a cut sequence
-        size_t start = out.size() - 1;
-        while (start > 0 && (static_cast<unsigned char>(out[start]) & 0xC0) == 0x80) {
-            --start;
-        }
-        const auto lead = static_cast<unsigned char>(out[start]);
-        const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        if (out.size() - start >= need) {
+    // At most 24 characters, cut before a character's first byte.
+    size_t end = 0;
+    for (size_t chars = 0; end < text.size(); ++end) {
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && chars++ == 24) {
             break;
         }
-        out.erase(start);
     }
-    return "\"" + out + (out.size() < text.size() ? "...\"" : "\"");
+    std::string out = text.substr(0, end);
+    for (char& c : out) {
+        c = c == '\n' ? ' ' : c;
+    }
+    return "\"" + out + (end < text.size() ? "...\"" : "\"");
 }
 
 // A drawn thing on the screen.
