@@ -16,6 +16,26 @@ bool fits(const TextExtents& e, const Size& box) {
            (box.height <= 0 || e.logical.size.height <= box.height + kSlack);
 }
 
+// The narrowest wrapping width that keeps the same number of lines, so a wrapped text has lines
+// of even length rather than a last word alone.
+void balance(const std::string& utf8, const Measure& measureText, TextStyle& style, TextExtents& extents) {
+    float low = style.box.width / 2, high = style.box.width;
+    TextExtents best = extents;
+    for (int step = 0; step < 7 && high - low > 1; ++step) {
+        TextStyle narrower = style;
+        narrower.box.width = std::floor((low + high) / 2);
+        const TextExtents tried = measureText(utf8, narrower);
+        if (tried.lineCount == extents.lineCount && !tried.brokeWord && !tried.cut) {
+            high = narrower.box.width;
+            best = tried;
+        } else {
+            low = narrower.box.width;
+        }
+    }
+    style.box.width = high;
+    extents = best;
+}
+
 }  // namespace
 
 TextFit fitText(const std::string& utf8, const TextStyle& given, const Size& box, float floorScale,
@@ -73,6 +93,9 @@ TextFit fitText(const std::string& utf8, const TextStyle& given, const Size& box
             auto [style, extents] = attempt(size, wrap, 0);
             // A word broken across lines reads worse than a smaller font.
             if (fits(extents, box) && !extents.brokeWord) {
+                if (wrap && !hasBox && extents.lineCount > 1) {
+                    balance(utf8, measureText, style, extents);
+                }
                 fit.how = size == given.size ? (wrap ? FitHow::Wrapped : FitHow::AsGiven) : FitHow::Shrunk;
                 fit.style = style;
                 fit.fontSize = size;
