@@ -32,4 +32,32 @@ TEST(TutorialLock, AQuickRegrabDuringTheSlideBackLeavesTheTutorialPlayable) {
     }
 }
 
+Scenario resumedGame(const std::string& name, const std::string& host, const std::string& script) {
+    Scenario s;
+    s.name = name;
+    s.hostConfig = host;
+    s.script = script;
+    s.args = {"--set", "toturialGuided=bool:true", "--set", "gameInfo=string:" + screentest::nineRowBoard(1234)};
+    return s;
+}
+
+// The revive button, 275 below the dialog's centre in the middle of the window.
+const char* const kTapRevive = "down 360 445\nup 360 445\n";
+
+TEST(RewardedVideo, AVideoThatNeverReportsEndsTheGameOnceAfterItsGuard) {
+    // The video loads (asked for 15 s after the scene opened) and plays, but no report ever comes.
+    const ScenarioResult r = run(resumedGame(
+        "reward-never-reports",
+        "ads.reward.load=ok\nads.reward.loadDelay=1\nads.reward.show=never\nads.full.load=fail\n",
+        std::string("wait 18\n") + screentest::kFinalMove + "wait 5\n" + kTapRevive + "wait 70\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(r.eventsFrom("relive_new_yes_0"),
+              (std::vector<std::string>{"relive_new_yes_0", "duration_m_0", "game_over", "first_game_over",
+                                        "first_game_over_1000", "first_over_1000", "over_classic_entry",
+                                        "ad_fullscreen_blank", "ad_fullscreen_blank_not_ready"}));
+    EXPECT_EQ(r.count("relive_new_reward_cancel_0"), 0) << "nothing was cancelled";
+    EXPECT_NE(r.log.find("no report of the rewarded video"), std::string::npos);
+    EXPECT_EQ(r.setting("playTimes"), "1");
+}
+
 }  // namespace
