@@ -32,6 +32,7 @@
 
 namespace {
 constexpr int kLoadAdsTag = 10001;
+constexpr int kAllAdSteps = 1 | 2 | 4;  // banner, full-screen, rewarded
 constexpr int kMaxRevives = 3;
 constexpr int kDailyClickLimit = 9;
 constexpr const char* kFullAdTimeoutKey = "GameLayer::fullAdTimeout";
@@ -272,8 +273,10 @@ void GameLayer::loadAds() {
     AdManager::getInstance()->bannerClickedCallback = onBannerClicked;
     CAdsDelegate::getInstance()->adsClickedCallback = onKindClicked;
 
+    // Done only when all three steps ran: a scene left before a step leaves its bit clear for
+    // the next call (stopping at banner + full-screen never asked for a rewarded video again).
     const int m = GameData::getInstance()->getPreAdsState();
-    if (m == 3 || !GameLayerData::getInstance()->getIsToturialGuided())
+    if ((m & kAllAdSteps) == kAllAdSteps || !GameLayerData::getInstance()->getIsToturialGuided())
         return;
 
     eng::Vector<eng::FiniteTimeAction*> steps;

@@ -60,4 +60,24 @@ TEST(RewardedVideo, AVideoThatNeverReportsEndsTheGameOnceAfterItsGuard) {
     EXPECT_EQ(r.setting("playTimes"), "1");
 }
 
+int countOf(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(StagedAdLoading, AGameSceneLeftBeforeTheRewardedStepAsksForItInTheNextScene) {
+    // The game ends 8.6 s after its scene opened: the banner (5 s) and full-screen (10 s) steps
+    // run, the over screen opens before the rewarded step (15 s), and play again opens a new scene.
+    const ScenarioResult r = run(resumedGame("staged-ads-left-early", "ads.full.load=fail\n",
+                                             std::string("wait 10\n") + screentest::kFinalMove +
+                                                 "wait 10\ndown 360 573\nup 360 573\nwait 8\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    ASSERT_EQ(r.count("over_classic_entry"), 1);
+    EXPECT_EQ(countOf(r.log, "GameLayer::loadAds => startLoadBannerAd"), 1);
+    EXPECT_EQ(countOf(r.log, "GameLayer::loadAds => doRequestFullAd"), 1);
+    EXPECT_EQ(countOf(r.log, "GameLayer::loadAds => requestAds 3"), 1) << r.log;
+}
+
 }  // namespace
