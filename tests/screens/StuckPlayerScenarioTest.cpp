@@ -2,6 +2,8 @@
 // host as a player would meet it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,29 @@ TEST(StagedAdLoading, AGameSceneLeftBeforeTheRewardedStepAsksForItInTheNextScene
     EXPECT_EQ(countOf(r.log, "GameLayer::loadAds => startLoadBannerAd"), 1);
     EXPECT_EQ(countOf(r.log, "GameLayer::loadAds => doRequestFullAd"), 1);
     EXPECT_EQ(countOf(r.log, "GameLayer::loadAds => requestAds 3"), 1) << r.log;
+}
+
+TEST(RewardedVideo, ThreeRevivesInOneGameThenTheFourthGameOverOpensTheOverScreen) {
+    // The fake host loads the next video once a shown one has reported, as a phone's ad SDK does.
+    std::ifstream file(GAME_TEST_DATA_DIR "/screens/three-revives-script.txt");
+    std::stringstream script;
+    script << file.rdbuf();
+    ASSERT_FALSE(script.str().empty());
+    const ScenarioResult r = run(resumedGame("three-revives",
+                                             "ads.reward.load=ok\nads.reward.loadDelay=1\nads.reward.show=viewed\n"
+                                             "ads.reward.showDelay=1\nads.reward.reload=true\nads.full.load=fail\n",
+                                             script.str()));
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    std::vector<std::string> offers;
+    for (const std::string& e : r.events)
+        if (e.rfind("relive_", 0) == 0 || e == "game_over" || e == "over_classic_entry")
+            offers.push_back(e);
+    EXPECT_EQ(offers, (std::vector<std::string>{"relive_new_show_0", "relive_new_yes_0", "relive_new_success_0",
+                                                "relive_new_show_1", "relive_new_yes_1", "relive_new_success_1",
+                                                "relive_new_show_2", "relive_new_yes_2", "relive_new_success_2",
+                                                "game_over", "over_classic_entry"}));
+    EXPECT_EQ(r.setting("use_revive_times"), "0");
+    EXPECT_EQ(r.setting("playTimes"), "1");
 }
 
 }  // namespace
