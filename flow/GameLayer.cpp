@@ -166,7 +166,7 @@ void GameLayer::initData() {
     isGameOver = false;
     setKeyboardEnabled(true);
     GameData* data = GameData::getInstance();
-    reviveTimes = data->getUseReviveTimes();
+    reviveTimes = 0;  // read once the board has dealt with the saved game (initView)
     data->setCurScoreNum(0);
     eng::NotificationCenter& center = eng::NotificationCenter::getInstance();
     center.addObserver(this, "over", [this](eng::Ref* o) { onGameOverNotified(o); });
@@ -227,6 +227,9 @@ void GameLayer::initView() {
     }
     shared->setGameBoard(gameBoard);
     shared->setGameLayer(this);
+    // The board clears a finished saved game, and its revive count with it: read after, so a
+    // new game never starts with the revives of the game before.
+    reviveTimes = data->getUseReviveTimes();
 }
 
 void GameLayer::onEnter() {
