@@ -316,6 +316,7 @@ void NewGameOverLayer::countTick(float) {
             scoreLabel->setString(number(shownScore));
         const int n = GameData::getInstance()->getGamePlayedTimes();
         if (isRatingGame(n, GameData::getInstance()->getBestScoreNum()) && screen_dialogs::rateShouldShow()) {
+            GameData::getInstance()->setShowRatePlayedTimes(n);
             if (eng::Node* rate = screen_dialogs::makeRateIntercept())
                 addChild(rate, kDialogZOrder);
         }
