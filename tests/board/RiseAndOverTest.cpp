@@ -139,6 +139,31 @@ TEST_F(Rise, TwoRowsRiseAtZeroAndThreeTenthsAndTheEndPostsAt065) {
     EXPECT_EQ(postFrame("cells_down") - start, 39u);  // 0.65 s
 }
 
+// A settle after a rise that leaves fewer than two rows raises more; input waits for them.
+TEST_F(Rise, InputStaysOffUntilTheRowsASettleRaisesHaveRisen) {
+    struct Case {
+        std::vector<CellParam> blocks;
+        int framesToInput;  // from the settle: rise steps 0.3 s apart, the end 0.05 s later
+    } cases[] = {
+        {{block(3, 1, 0, 0)}, 21},                    // one row: one more rises, ends at 0.35 s
+        {{block(3, 1, 0, 0), block(2, 2, 1, 0)}, 0},  // two rows: the turn ends at once
+    };
+    for (const Case& c : cases) {
+        GameBoard* board = boardWith(c.blocks, {block(3, 2, -1, 0)}, 10);
+        step();
+        ASSERT_TRUE(board->getInputEnabled());
+        eng::NotificationCenter::getInstance().postNotification("cells_down");
+        int frames = 0;
+        while (!board->getInputEnabled() && frames < 120) {
+            step();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.framesToInput) << c.blocks.size() << " block(s)";
+        board->removeFromParent();
+        step();
+    }
+}
+
 TEST_F(Rise, NineRowsWarnAndTenEndTheGame) {
     std::vector<CellParam> blocks;
     for (int r = 0; r < 9; ++r)
