@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <set>
 
@@ -162,6 +163,26 @@ TEST_F(Rise, InputStaysOffUntilTheRowsASettleRaisesHaveRisen) {
         board->removeFromParent();
         step();
     }
+}
+
+// The level of the generation tables comes from the two revive scores together; huge stored
+// scores pick the top level instead of wrapping below every level.
+TEST_F(Rise, HugeReviveScoresPickTheTopLevel) {
+    CellTypeMgr::getInstance()->clear();
+    CellTypeMgr::getInstance()->initWithData(
+        R"({"id_groups": [[1], [4]], "levels": [{"min": 0, "max": 100, "group_weights": [1, 0]},)"
+        R"( {"min": 101, "max": -1, "group_weights": [0, 1]}]})");
+    GameBoard* board = boardWith({block(1, 1, 0, 0)});
+    player()->setReviveBeforeScore(INT_MAX);
+    player()->setReviveLaterAddScore(INT_MAX);
+    logs.clear();
+    board->randomGenerationCells();
+    ASSERT_FALSE(board->getGeneratedCells().empty());
+    for (Cell* cell : board->getGeneratedCells())
+        EXPECT_EQ(cell->cellParam().width, 4);
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& line) {
+        return line.find("revive scores out of range") != std::string::npos;
+    }));
 }
 
 TEST_F(Rise, NineRowsWarnAndTenEndTheGame) {

@@ -2,6 +2,8 @@
 // the rating prompt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,18 @@ TEST_F(AdClicks, ANewGameAfterAFinishedSaveStartsWithNoRevivesUsed) {
         layer->removeFromParent();
         step();
     }
+}
+
+TEST_F(AdClicks, ThePlayCountStopsAtTheLargestInt) {
+    GameLayer* layer = openGame();
+    GameData::getInstance()->setGamePlayedTimes(INT_MAX);
+    logs.clear();
+    layer->gameOver(false);
+    EXPECT_EQ(GameData::getInstance()->getGamePlayedTimes(), INT_MAX);
+    EXPECT_EQ(store().getIntegerForKey("playTimes"), INT_MAX);
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& line) {
+        return line.find("playTimes + 1 out of range") != std::string::npos;
+    }));
 }
 
 class RatingCadence : public ScreensFixture {
