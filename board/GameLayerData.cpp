@@ -94,7 +94,8 @@ const char* shapeError(const CellParam& p) {
 }
 }  // namespace
 
-std::vector<std::string> keepUsableRecords(std::vector<CellParam>& blocks, const std::vector<CellParam>& newBlocks,
+std::vector<std::string> keepUsableRecords(std::vector<CellParam>& blocks,
+                                           const std::vector<CellParam>& newBlocks,
                                            std::vector<CellParam>& preview,
                                            const std::vector<CellParam>& newPreview) {
     std::vector<std::string> dropped;
@@ -247,7 +248,8 @@ void GameLayerData::loadGameInfo() {
     readRecords(fields[2], preview);
     // A damaged store must not reach the board index: records outside the grid or on top of
     // another (also one an earlier load left, since loading appends) are dropped, the rest kept.
-    const std::vector<std::string> dropped = board::keepUsableRecords(savedCells, blocks, savedPreview, preview);
+    const std::vector<std::string> dropped =
+        board::keepUsableRecords(savedCells, blocks, savedPreview, preview);
     if (!dropped.empty()) {
         std::string reasons;
         for (const std::string& reason : dropped)

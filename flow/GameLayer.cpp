@@ -404,7 +404,8 @@ void GameLayer::gameOver(bool showFullAd) {
         board->runAction(eng::Sequence::create(eng::DelayTime::create(0.1f), eng::ScaleTo::create(0.1f, 1.1f),
                                                eng::ScaleTo::create(0.2f, 0.01f), eng::RemoveSelf::create()));
     }
-    data->setGamePlayedTimes(board::clampedSum(data->getGamePlayedTimes(), 1, "GameLayer::gameOver playTimes + 1"));
+    data->setGamePlayedTimes(
+        board::clampedSum(data->getGamePlayedTimes(), 1, "GameLayer::gameOver playTimes + 1"));
     scheduleOnce([this](float dt) { onGameOverShow(dt); }, 0.6f, "GameLayer::onGameOverShow");
 }
 

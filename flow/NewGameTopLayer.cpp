@@ -177,7 +177,8 @@ void NewGameTopLayer::onScoreUpdated(eng::Ref* object) {
     const int storedScore = data->getCurScoreNum();
     if (storedScore <= 0)
         sendEvent("game_start");
-    targetScoreNum = board::clampedSum(targetScoreNum, points, "NewGameTopLayer::onScoreUpdated score + points");
+    targetScoreNum =
+        board::clampedSum(targetScoreNum, points, "NewGameTopLayer::onScoreUpdated score + points");
     if (shared->getIsToturialGuided() && !isNewRecord && startBestScoreNum > 0 &&
         startBestScoreNum < targetScoreNum) {
         isNewRecord = true;

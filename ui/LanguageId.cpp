@@ -92,7 +92,8 @@ namespace {
 // Three languages were renamed; Android still reports the old codes, while Linux locales and
 // JDK 17 report the new ones. Both spellings mean the same language.
 std::string withOldCode(const std::string& code) {
-    static constexpr std::array<std::array<const char*, 2>, 3> kRenamed{{{"id", "in"}, {"he", "iw"}, {"yi", "ji"}}};
+    static constexpr std::array<std::array<const char*, 2>, 3> kRenamed{
+        {{"id", "in"}, {"he", "iw"}, {"yi", "ji"}}};
     for (const auto& [renamed, old] : kRenamed) {
         if (startsWith(code, renamed)) {
             return old + code.substr(2);

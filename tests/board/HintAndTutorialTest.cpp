@@ -212,7 +212,8 @@ TEST_F(Tutorial, ANewGameSceneInTheSameLaunchAlsoStartsAtStepZero) {
         EXPECT_EQ(data()->getTutorialStep(), 0) << leftAt;
         step(3 * 21 + 1);
         // Step 0's rows, with its block to pick.
-        EXPECT_EQ(params(board), (std::vector<CellParam>{block(3, 5, 1, 0), block(2, 4, 0, 0), block(3, 2, 0, 5)}))
+        EXPECT_EQ(params(board),
+                  (std::vector<CellParam>{block(3, 5, 1, 0), block(2, 4, 0, 0), block(3, 2, 0, 5)}))
             << leftAt;
         eng::EventDispatcher::getInstance().touchBegan(0, allowedBlockAt(board, 0));
         EXPECT_NE(board->getSelectedCell(), nullptr) << leftAt;

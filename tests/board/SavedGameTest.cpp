@@ -64,17 +64,17 @@ TEST_F(SavedGame, DamagedRecordsAreDroppedAndTheRestIsKept) {
         size_t cells, preview;
         const char* reason;
     } cases[] = {
-        {"50;1&1&0&0&1&0,1&1&10&0&1&0;;0", 1, 0, "block 1: row"},       // row 10
-        {"50;1&1&0&0&1&0,1&1&-1&1&2&0;;0", 1, 0, "block 1: row"},       // a board block below row 0
-        {"50;1&1&0&0&1&0,2&1&0&7&9&0;;0", 1, 0, "block 1: columns"},    // past column 7
-        {"50;1&1&0&0&1&0,2&1&1&-1&1&0;;0", 1, 0, "block 1: columns"},   // head left of column 0
-        {"50;1&1&0&0&1&0,5&1&1&0&5&0;;0", 1, 0, "block 1: width"},      // width 5
-        {"50;1&1&0&0&1&0,0&1&1&0&0&0;;0", 1, 0, "block 1: width"},      // width 0
-        {"50;1&1&0&0&1&0,2&0&1&0&2&0;;0", 1, 0, "block 1: colour"},     // colour 0
-        {"50;1&1&0&0&1&0,2&8&1&0&2&0;;0", 1, 0, "block 1: colour"},     // colour 8
-        {"50;1&1&0&0&1&0,2&1&1&0&2&3;;0", 1, 0, "block 1: kind"},       // kind 3
-        {"50;1&1&0&0&1&0,2&1&1&0&3&0;;0", 1, 0, "block 1: columns"},    // end does not match the width
-        {"50;1&1&0&0&1&0,2&1&0&0&2&0;;0", 1, 0, "block 1: overlap"},    // on the first block
+        {"50;1&1&0&0&1&0,1&1&10&0&1&0;;0", 1, 0, "block 1: row"},      // row 10
+        {"50;1&1&0&0&1&0,1&1&-1&1&2&0;;0", 1, 0, "block 1: row"},      // a board block below row 0
+        {"50;1&1&0&0&1&0,2&1&0&7&9&0;;0", 1, 0, "block 1: columns"},   // past column 7
+        {"50;1&1&0&0&1&0,2&1&1&-1&1&0;;0", 1, 0, "block 1: columns"},  // head left of column 0
+        {"50;1&1&0&0&1&0,5&1&1&0&5&0;;0", 1, 0, "block 1: width"},     // width 5
+        {"50;1&1&0&0&1&0,0&1&1&0&0&0;;0", 1, 0, "block 1: width"},     // width 0
+        {"50;1&1&0&0&1&0,2&0&1&0&2&0;;0", 1, 0, "block 1: colour"},    // colour 0
+        {"50;1&1&0&0&1&0,2&8&1&0&2&0;;0", 1, 0, "block 1: colour"},    // colour 8
+        {"50;1&1&0&0&1&0,2&1&1&0&2&3;;0", 1, 0, "block 1: kind"},      // kind 3
+        {"50;1&1&0&0&1&0,2&1&1&0&3&0;;0", 1, 0, "block 1: columns"},   // end does not match the width
+        {"50;1&1&0&0&1&0,2&1&0&0&2&0;;0", 1, 0, "block 1: overlap"},   // on the first block
         {"50;1&1&0&0&1&0,2&3&1&0&2&0,2&1&1&1&3&0;;0", 2, 0, "block 2: overlap"},
         {"50;1&1&0&0&1&0;3&1&-1&6&9&0,1&2&-1&0&1&0;0", 1, 1, "preview 0: columns"},
         {"50;1&1&0&0&1&0;3&1&-1&0&3&0,2&1&-1&2&4&0;0", 1, 1, "preview 1: overlap"},

@@ -70,7 +70,8 @@ TEST_F(SettingDialogTest, SoundButtonFlipsMusicAndSoundEachAndTheSignFollowsTheM
         bool music, sound;
     } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("music ") + (c.music ? "on" : "off") + ", sound " + (c.sound ? "on" : "off"));
+        SCOPED_TRACE(std::string("music ") + (c.music ? "on" : "off") + ", sound " +
+                     (c.sound ? "on" : "off"));
         Audio::getInstance()->setMusicCanPlay(c.music);
         Audio::getInstance()->setSoundCanPlay(c.sound);
         SettingDialog* dialog = open();
@@ -80,9 +81,10 @@ TEST_F(SettingDialogTest, SoundButtonFlipsMusicAndSoundEachAndTheSignFollowsTheM
         EXPECT_EQ(Audio::getInstance()->getSoundCanPlay(), !c.sound);
         EXPECT_EQ(eng::UserDefault::getInstance().getBoolForKey("music", c.music), !c.music);
         EXPECT_EQ(eng::UserDefault::getInstance().getBoolForKey("sound", c.sound), !c.sound);
-        EXPECT_EQ(events().size() - eventsBefore, c.music ? 1u : 0u) << "\"game_sound_off\" when music goes off";
-        EXPECT_TRUE(shows(dialog->getSoundSign(),
-                          c.music ? "setting/setting_soundoff_sign.png" : "setting/setting_soundon_sign.png"));
+        EXPECT_EQ(events().size() - eventsBefore, c.music ? 1u : 0u)
+            << "\"game_sound_off\" when music goes off";
+        EXPECT_TRUE(shows(dialog->getSoundSign(), c.music ? "setting/setting_soundoff_sign.png"
+                                                          : "setting/setting_soundon_sign.png"));
         dialog->removeFromParent();
         step();
     }

@@ -67,9 +67,9 @@ TEST_F(PlayerData, NegativeScoresAndCountsInTheStoreReadAsZero) {
                                 [](const std::string& line) { return line.find("GameData::initData") == 0; }),
                   1)
             << key;
-        EXPECT_TRUE(std::any_of(logs.begin(), logs.end(),
-                                [key](const std::string& line) { return line.find(key) != std::string::npos; }))
-            << key;
+        EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [key](const std::string& line) {
+            return line.find(key) != std::string::npos;
+        })) << key;
         store().setIntegerForKey(key, 0);
     }
 }

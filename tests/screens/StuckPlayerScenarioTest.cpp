@@ -39,7 +39,8 @@ Scenario resumedGame(const std::string& name, const std::string& host, const std
     s.name = name;
     s.hostConfig = host;
     s.script = script;
-    s.args = {"--set", "toturialGuided=bool:true", "--set", "gameInfo=string:" + screentest::nineRowBoard(1234)};
+    s.args = {"--set", "toturialGuided=bool:true", "--set",
+              "gameInfo=string:" + screentest::nineRowBoard(1234)};
     return s;
 }
 
@@ -72,9 +73,9 @@ int countOf(const std::string& text, const std::string& part) {
 TEST(StagedAdLoading, AGameSceneLeftBeforeTheRewardedStepAsksForItInTheNextScene) {
     // The game ends 8.6 s after its scene opened: the banner (5 s) and full-screen (10 s) steps
     // run, the over screen opens before the rewarded step (15 s), and play again opens a new scene.
-    const ScenarioResult r = run(resumedGame("staged-ads-left-early", "ads.full.load=fail\n",
-                                             std::string("wait 10\n") + screentest::kFinalMove +
-                                                 "wait 10\ndown 360 573\nup 360 573\nwait 8\n"));
+    const ScenarioResult r = run(resumedGame(
+        "staged-ads-left-early", "ads.full.load=fail\n",
+        std::string("wait 10\n") + screentest::kFinalMove + "wait 10\ndown 360 573\nup 360 573\nwait 8\n"));
     ASSERT_EQ(r.exitCode, 0) << r.log;
     ASSERT_EQ(r.count("over_classic_entry"), 1);
     EXPECT_EQ(countOf(r.log, "GameLayer::loadAds => startLoadBannerAd"), 1);
@@ -88,19 +89,21 @@ TEST(RewardedVideo, ThreeRevivesInOneGameThenTheFourthGameOverOpensTheOverScreen
     std::stringstream script;
     script << file.rdbuf();
     ASSERT_FALSE(script.str().empty());
-    const ScenarioResult r = run(resumedGame("three-revives",
-                                             "ads.reward.load=ok\nads.reward.loadDelay=1\nads.reward.show=viewed\n"
-                                             "ads.reward.showDelay=1\nads.reward.reload=true\nads.full.load=fail\n",
-                                             script.str()));
+    const ScenarioResult r =
+        run(resumedGame("three-revives",
+                        "ads.reward.load=ok\nads.reward.loadDelay=1\nads.reward.show=viewed\n"
+                        "ads.reward.showDelay=1\nads.reward.reload=true\nads.full.load=fail\n",
+                        script.str()));
     ASSERT_EQ(r.exitCode, 0) << r.log;
     std::vector<std::string> offers;
     for (const std::string& e : r.events)
         if (e.rfind("relive_", 0) == 0 || e == "game_over" || e == "over_classic_entry")
             offers.push_back(e);
-    EXPECT_EQ(offers, (std::vector<std::string>{"relive_new_show_0", "relive_new_yes_0", "relive_new_success_0",
-                                                "relive_new_show_1", "relive_new_yes_1", "relive_new_success_1",
-                                                "relive_new_show_2", "relive_new_yes_2", "relive_new_success_2",
-                                                "game_over", "over_classic_entry"}));
+    EXPECT_EQ(offers,
+              (std::vector<std::string>{"relive_new_show_0", "relive_new_yes_0", "relive_new_success_0",
+                                        "relive_new_show_1", "relive_new_yes_1", "relive_new_success_1",
+                                        "relive_new_show_2", "relive_new_yes_2", "relive_new_success_2",
+                                        "game_over", "over_classic_entry"}));
     EXPECT_EQ(r.setting("use_revive_times"), "0");
     EXPECT_EQ(r.setting("playTimes"), "1");
 }
