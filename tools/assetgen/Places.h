@@ -74,9 +74,7 @@ inline constexpr double kEdgeMargin = 20;
 struct Place {
     double anchorX, left, right;
     int maxHeight;
-    constexpr int maxWidth() const {
-        return int(2 * std::min(anchorX - left, right - anchorX));
-    }
+    constexpr int maxWidth() const { return int(2 * std::min(anchorX - left, right - anchorX)); }
 };
 
 // A title centred on a panel's header band, between its jewels; with `closeFromCentreX` > 0 a
@@ -91,7 +89,8 @@ constexpr Place panelTitle(const PanelArt& p, double closeFromCentreX = 0, int c
 // Words beside the sign of a settings button, up to the button's right end.
 constexpr Place wideButtonWords() {
     const double signEnd = kWideButtonWidth * kWideButtonSignAt + kSignSize / 2.0;
-    return Place{kWideButtonWidth * kWideButtonWordsAt, signEnd + kClearance, kWideButtonWidth - kEdgeMargin, 66};
+    return Place{kWideButtonWidth * kWideButtonWordsAt, signEnd + kClearance, kWideButtonWidth - kEdgeMargin,
+                 66};
 }
 
 // Words alone on a button, box or bar, centred, `edge` in from both sides.

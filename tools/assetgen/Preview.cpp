@@ -9,9 +9,7 @@
 
 namespace assetgen {
 
-namespace {
-
-const Surface& frame(const AssetTree& tree, const std::string& name) {
+const Surface& generatedFrame(const AssetTree& tree, const std::string& name) {
     for (const auto& [atlas, frames] : tree.atlases())
         for (const FrameArt& f : frames)
             if (f.name == name)
@@ -19,7 +17,7 @@ const Surface& frame(const AssetTree& tree, const std::string& name) {
     throw std::runtime_error("preview: no frame " + name);
 }
 
-Surface file(const AssetTree& tree, const std::string& name) {
+Surface generatedFile(const AssetTree& tree, const std::string& name) {
     std::string path = tree.root() + "/" + name;
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
@@ -42,6 +40,16 @@ Surface file(const AssetTree& tree, const std::string& name) {
     cairo_surface_mark_dirty(s.get());
     stbi_image_free(px);
     return s;
+}
+
+namespace {
+
+const Surface& frame(const AssetTree& tree, const std::string& name) {
+    return generatedFrame(tree, name);
+}
+
+Surface file(const AssetTree& tree, const std::string& name) {
+    return generatedFile(tree, name);
 }
 
 // Paints with the centre at (x, y), y measured up from the bottom of the 1280-high screen.
