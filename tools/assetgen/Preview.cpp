@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "tools/assetgen/Draw.h"
+#include "tools/assetgen/Places.h"
 #include "tools/assetgen/Stages.h"
 
 namespace assetgen {
@@ -103,11 +104,14 @@ void writeDialogPreview(const AssetTree& tree, const std::string& path, const st
     centred(cr, frame(tree, "setting/setting_lan/setting_title_" + stem + ".png"), cx, cy + 314);
     centred(cr, frame(tree, "relive/gem_btn_close.png"), cx + 240, cy + 313);
     centred(cr, frame(tree, "setting/setting_btn_red.png"), cx, cy + 140);
-    centred(cr, frame(tree, "setting/setting_replay_sign.png"), cx - 150, cy + 146);
-    centred(cr, frame(tree, "setting/setting_lan/setting_replay_" + stem + ".png"), cx + 30, cy + 146);
+    // The sign and the words sit where SettingDialog puts them, on the button's middle line.
+    const double signX = cx + (places::kWideButtonSignAt - 0.5) * places::kWideButtonWidth;
+    const double wordsX = cx + (places::kWideButtonWordsAt - 0.5) * places::kWideButtonWidth;
+    centred(cr, frame(tree, "setting/setting_replay_sign.png"), signX, cy + 140);
+    centred(cr, frame(tree, "setting/setting_lan/setting_replay_" + stem + ".png"), wordsX, cy + 140);
     centred(cr, frame(tree, "setting/setting_btn_green.png"), cx, cy - 13);
-    centred(cr, frame(tree, "setting/setting_continue_sign.png"), cx - 150, cy - 7);
-    centred(cr, frame(tree, "setting/setting_lan/setting_continue_" + stem + ".png"), cx + 30, cy - 7);
+    centred(cr, frame(tree, "setting/setting_continue_sign.png"), signX, cy - 13);
+    centred(cr, frame(tree, "setting/setting_lan/setting_continue_" + stem + ".png"), wordsX, cy - 13);
     const char* signs[] = {"setting/setting_soundon_sign.png", "setting/setting_tips_on.png",
                            "setting/setting_share_sign.png", "setting/setting_cmp.png"};
     for (int i = 0; i < 4; ++i) {
