@@ -7,7 +7,8 @@
 // may read the same numbers for the obstacles' boxes.
 //
 // Coordinates are the art's own pixels, x from the left; a place is centred on `anchorX`
-// because the screens centre the picture there.
+// because the screens centre the picture there. A screen mirrored for right-to-left reading
+// (the sign at 0.8 of a button, the words at 0.42) leaves every room as wide as here.
 
 #include <algorithm>
 
