@@ -1,5 +1,8 @@
 #include "engine/text/LineBreakRules.h"
 
+#include <unicode/ubrk.h>
+#include <unicode/ustring.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -109,6 +112,49 @@ bool isClosingPunctuation(uint32_t c) {
     }
 }
 
+bool isIdeographOrKana(uint32_t c) {
+    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x31F0 && c <= 0x31FF) || c == 0x3005;
+}
+
+// Marks join[i] for the characters inside each dictionary word of a Chinese or Japanese text
+// (ICU's word breaker), so "現在" is never split across lines. Without ICU's data nothing changes.
+void joinWords(const std::vector<Char>& chars, const std::string& utf8, const std::string& language,
+               std::vector<bool>& join) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::vector<UChar> text(utf8.size() + 1);
+    int32_t length = 0;
+    u_strFromUTF8(text.data(), int32_t(text.size()), &length, utf8.c_str(), int32_t(utf8.size()), &status);
+    if (U_FAILURE(status)) {
+        return;
+    }
+    const std::string locale = language.rfind("ja", 0) == 0 ? "ja" : "zh";
+    UBreakIterator* words = ubrk_open(UBRK_WORD, locale.c_str(), text.data(), length, &status);
+    if (U_FAILURE(status)) {
+        return;
+    }
+    // UTF-16 offset of each character.
+    std::vector<int32_t> offsets;
+    int32_t at = 0;
+    for (const Char& c : chars) {
+        offsets.push_back(at);
+        at += c.code > 0xFFFF ? 2 : 1;
+    }
+    size_t index = 0;
+    for (int32_t start = ubrk_first(words), end = ubrk_next(words); end != UBRK_DONE;
+         start = end, end = ubrk_next(words)) {
+        while (index < chars.size() && offsets[index] < start) {
+            ++index;
+        }
+        for (size_t i = index + 1; i < chars.size() && offsets[i] < end; ++i) {
+            if (isIdeographOrKana(chars[i - 1].code) && isIdeographOrKana(chars[i].code)) {
+                join[i] = true;
+            }
+        }
+    }
+    ubrk_close(words);
+}
+
 bool isCjk(const std::string& language) {
     return language.rfind("ja", 0) == 0 || language.rfind("zh", 0) == 0;
 }
@@ -133,6 +179,7 @@ std::string withLineBreakRules(const std::string& utf8, const std::string& langu
         }
     }
     if (cjk) {
+        joinWords(chars, utf8, language, join);
         // The last two characters of each paragraph, trailing punctuation left aside, stay together.
         size_t end = chars.size();
         while (end > 0) {

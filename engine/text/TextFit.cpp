@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace eng::text {
@@ -70,7 +71,8 @@ TextFit fitText(const std::string& utf8, const TextStyle& given, const Size& box
                 continue;
             }
             auto [style, extents] = attempt(size, wrap, 0);
-            if (fits(extents, box)) {
+            // A word broken across lines reads worse than a smaller font.
+            if (fits(extents, box) && !extents.brokeWord) {
                 fit.how = size == given.size ? (wrap ? FitHow::Wrapped : FitHow::AsGiven) : FitHow::Shrunk;
                 fit.style = style;
                 fit.fontSize = size;
@@ -79,7 +81,12 @@ TextFit fitText(const std::string& utf8, const TextStyle& given, const Size& box
             }
         }
     }
+    // Cut at the floor: on as many lines as the box holds, or on one line when that would
+    // break a word.
     auto [style, extents] = attempt(floor, true, roomForLines(floor));
+    if (extents.brokeWord) {
+        std::tie(style, extents) = attempt(floor, true, 1);
+    }
     fit.how = FitHow::Cut;
     fit.style = style;
     fit.fontSize = floor;

@@ -27,7 +27,8 @@ inline constexpr float kFitFloorScale = 0.6f;
 
 // Makes `utf8` in `given` fit `box` (design units): as given when it fits; else, at the given
 // size and then at each whole size below it down to the floor, one line when that fits, else
-// wrapped at the box's width when the box has room for more than one line; else, at the floor,
+// wrapped at the box's width when the box has room for more than one line (and no word has to
+// be broken across lines); else, at the floor,
 // wrapped into as many lines as the box holds and cut with an ellipsis. A given style with a box
 // keeps its box (its alignment inside it stays); one without gets a wrapping width only when it
 // wraps. A zero box height means "any height": only the width is fitted.

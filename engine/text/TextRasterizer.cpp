@@ -147,6 +147,23 @@ std::string registerFontFile(const std::string& assetName) {
 
 namespace {
 
+// True when a line after the first starts where the language allows no break: Pango had to
+// break a word (with a hyphen) to keep to the width.
+bool startsLineInsideWord(PangoLayout* layout) {
+    int count = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &count);
+    const char* text = pango_layout_get_text(layout);
+    GSList* lines = pango_layout_get_lines_readonly(layout);
+    for (GSList* l = lines ? lines->next : nullptr; l; l = l->next) {
+        const auto* line = static_cast<const PangoLayoutLine*>(l->data);
+        const long offset = g_utf8_pointer_to_offset(text, text + line->start_index);
+        if (offset > 0 && offset < count && !attrs[offset].is_line_break) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string& currentTextLanguage() {
     static std::string language;
     return language;
@@ -206,6 +223,7 @@ struct Layout {
 
         extents.lineCount = pango_layout_get_line_count(layout);
         extents.cut = pango_layout_is_ellipsized(layout);
+        extents.brokeWord = startsLineInsideWord(layout);
         extents.size.width = style.box.width > 0 ? style.box.width : float(std::max(0, logical.width));
         extents.size.height = style.box.height > 0 ? style.box.height : float(std::max(0, logical.height));
 

@@ -39,6 +39,8 @@ struct TextExtents {
     Rect logical;      // the lines' logical boxes (ascent to descent, advance widths)
     Rect ink;          // the pixels the glyphs cover
     bool cut = false;  // an ellipsis stands for text left out
+    // A line starts inside a word (wrapping found no place the language allows a break at).
+    bool brokeWord = false;
 };
 
 // The layout `rasterize` would draw, without drawing it: what fitting text to a box asks.

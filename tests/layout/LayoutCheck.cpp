@@ -130,6 +130,7 @@ struct Thing {
     float frameInset = 0;  // what a container keeps free along its edges (a panel's frame)
     std::vector<eng::Rect> ornaments;
     bool decoration = false;  // never an obstacle (full-screen masks, backgrounds, glows)
+    bool boxOnly = false;     // holds texts, covers nothing
 };
 
 // Panels: their frame, and the two jewels at the ends of their title band, measured where the
@@ -293,7 +294,16 @@ void checkScreen(const std::string& screen, eng::Node* root, Pictures& pictures,
             t.cut = label->isTextCut() || (boxed && beyond > 1.0f);
             t.cutBy = label->isTextCut() ? 1.0f : beyond;
         } else if (const auto* sprite = dynamic_cast<const eng::Sprite*>(node)) {
-            if (!sprite->getTexture() || sprite->getContentSize().width <= 0) {
+            if (sprite->getContentSize().width <= 0) {
+                continue;
+            }
+            if (!sprite->getTexture()) {
+                // An invisible button: a box for the texts it holds, nothing to cover.
+                t.name = "button " + std::to_string(int(sprite->getContentSize().width)) + "x" +
+                         std::to_string(int(sprite->getContentSize().height));
+                t.ink = t.logical = worldRect(sprite, eng::Rect(eng::Vec2::ZERO, sprite->getContentSize()));
+                t.boxOnly = true;
+                things.push_back(t);
                 continue;
             }
             t.name = pictures.nameOf(sprite);
@@ -345,6 +355,9 @@ void checkScreen(const std::string& screen, eng::Node* root, Pictures& pictures,
             if (&s == &t || s.decoration || isAncestor(t.node, s.node)) {
                 continue;
             }
+            if (s.boxOnly && !isAncestor(s.node, t.node)) {
+                continue;
+            }
             const bool holds = isAncestor(s.node, t.node) || overflow(t.logical, s.ink) <= kSlack;
             if (holds && !s.isText) {
                 // A container: the text stays inside it, clear of its frame and ornaments.
@@ -362,6 +375,9 @@ void checkScreen(const std::string& screen, eng::Node* root, Pictures& pictures,
             if (!s.ornaments.empty() && overlap(t.ink, s.ink) > 0) {
                 // Partly on a panel: it runs out of it.
                 add("outside " + s.name, overflow(t.logical, inset(s.ink, s.frameInset)));
+                continue;
+            }
+            if (s.boxOnly) {
                 continue;
             }
             // A neighbour: icon, button, another text.

@@ -80,6 +80,11 @@ protected:
         step();
         build();
         stepSeconds(settle);
+        checkNow(screen);
+    }
+
+    // Checks the running scene as it is now.
+    void checkNow(const std::string& screen) {
         layout::checkScreen(screen, scene(), *pictures, offenders[current]);
         if (std::getenv("LAYOUT_PICTURES")) {
             const std::filesystem::path folder = std::filesystem::path(GAME_BINARY_DIR) / "layout" / current;
@@ -88,7 +93,6 @@ protected:
             eng::Image image = gametest::renderToImage(*scene(), 360, 640, eng::Color4B(40, 90, 120, 255));
             scene()->setScale(1.0f);
             image.unpremultiplyAlpha();
-            image.flipVertically();
             image.savePNG((folder / (screen + ".png")).string());
         }
         ++screens;
@@ -111,8 +115,7 @@ protected:
         // The steps go on from the stars on the same prompt.
         auto onPrompt = [&](const std::string& screen, const std::function<void()>& act) {
             act();
-            layout::checkScreen(screen, scene(), *pictures, offenders[current]);
-            ++screens;
+            checkNow(screen);
         };
         onPrompt("rate_stars_chosen", [&] {
             step(20);
