@@ -51,6 +51,11 @@ public:
     float getBackgroundMusicVolume() const { return _musicVolume; }
     bool isBackgroundMusicPlaying();
 
+    // The app's pause and resume: every effect and the music hold where they are, then go on.
+    // Music the game had paused or stopped itself stays so; a second pause changes nothing.
+    void pauseAll();
+    void resumeAll();
+
     // "sdl_mixer" or "silent".
     const char* getBackendName();
     // The recorder when the silent player is in use, else null.
@@ -66,6 +71,8 @@ private:
     bool _silentRequested = false;
     float _effectsVolume = 1;
     float _musicVolume = 1;
+    bool _pausedAll = false;
+    bool _musicHeld = false;  // playing when pauseAll held it
 };
 
 }  // namespace eng

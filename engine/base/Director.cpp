@@ -49,6 +49,10 @@ void Director::applyPendingScene() {
 void Director::mainLoop(float dt) {
     if (!_animating)
         return;
+    if (_resumed) {
+        _resumed = false;
+        dt = 0;
+    }
     ++_frames;
     _deltaTime = dt;
     Clock::get().advance(dt);
@@ -87,6 +91,7 @@ void Director::reset() {
     _frames = 0;
     _deltaTime = 0;
     _animating = false;
+    _resumed = false;
     _endRequested = false;
     _scheduler.beginFrame(0);
     _actionManager.beginFrame(0);

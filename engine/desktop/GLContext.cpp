@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/desktop/GLDriverPreload.h"
 #include "engine/render/GL.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/GLObjects.h"
 
 namespace eng::desktop {
 namespace {
@@ -149,7 +149,7 @@ bool GLContext::ensureOffscreen(std::string* error) {
 
 void GLContext::close() {
     if (_context) {
-        TextureCache::getInstance().forgetGLObjects();
+        GLObjects::forgetAll();
         SDL_GL_DeleteContext(_context);
         _context = nullptr;
     }
@@ -161,6 +161,26 @@ void GLContext::close() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         _ownsVideo = false;
     }
+}
+
+bool GLContext::replaceContext(std::string* error) {
+    if (!_context || !_window) {
+        if (error)
+            *error = "no GL context to replace";
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, nullptr);
+    SDL_GL_DeleteContext(_context);
+    requestAttributes(_gles);
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context || SDL_GL_MakeCurrent(_window, _context) != 0) {
+        if (error)
+            *error = std::string("cannot make a new GL context: ") + SDL_GetError();
+        log("GLContext: cannot make a new GL context: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetSwapInterval(_headless ? 0 : 1);
+    return true;
 }
 
 Size GLContext::drawableSize() const {
