@@ -53,7 +53,9 @@ protected:
         eng::lifecycle::resume();
         step(1, float(seconds + kFrame));
     }
-    std::vector<std::string> recorded() { return eng::AudioEngine::getInstance().getRecorder()->describedCalls(); }
+    std::vector<std::string> recorded() {
+        return eng::AudioEngine::getInstance().getRecorder()->describedCalls();
+    }
 
     PausingApp app;
     std::vector<std::string> logs;
@@ -68,8 +70,9 @@ TEST_F(Lifecycle, APauseMovesNoTimerNoActionAndNoClock) {
         const uint64_t start = frame();
         int timerFrame = -1, actionFrame = -1;
         scene()->scheduleOnce([&](float) { timerFrame = int(frame() - start); }, 5.0f, "hint");
-        scene()->runAction(eng::Sequence::create(
-            eng::DelayTime::create(3.5f), eng::CallFunc::create([&] { actionFrame = int(frame() - start); })));
+        scene()->runAction(eng::Sequence::create(eng::DelayTime::create(3.5f), eng::CallFunc::create([&] {
+                                                     actionFrame = int(frame() - start);
+                                                 })));
         step(120);  // 2 s
         pauseFor(pause);
         EXPECT_NEAR(eng::Clock::get().nowSeconds() - clockStart, 2.0, 1e-4) << pause;
@@ -110,8 +113,8 @@ TEST_F(Lifecycle, SoundsHoldAndGoOnButMusicTheGameHadPausedStaysPaused) {
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     eng::lifecycle::resume();
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
-    EXPECT_EQ(recorded(), (std::vector<std::string>{"pauseAllEffects", "pauseBackgroundMusic", "resumeAllEffects",
-                                                    "resumeBackgroundMusic"}));
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"pauseAllEffects", "pauseBackgroundMusic",
+                                                    "resumeAllEffects", "resumeBackgroundMusic"}));
 
     audio.pauseBackgroundMusic();
     audio.getRecorder()->clear();
