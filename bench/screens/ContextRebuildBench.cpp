@@ -98,7 +98,7 @@ void BM_GameSceneContextRebuild(benchmark::State& state) {
     Stage stage;
     if (!stage.setUp(state))
         return;
-    double rebuildMs = 0, frameMs = 0;
+    double rebuildMs = 0, frameMs = 0, decodeMs = 0;
     GLRebuildStats last;
     for (auto _ : state) {
         glFinish();
@@ -113,11 +113,13 @@ void BM_GameSceneContextRebuild(benchmark::State& state) {
         glFinish();
         const double total = msSince(start);
         rebuildMs += rebuilt;
+        decodeMs += last.decodeMilliseconds;
         frameMs += total - rebuilt;
         state.SetIterationTime(total / 1000);
     }
     const double n = double(state.iterations());
     state.counters["rebuild_ms"] = rebuildMs / n;
+    state.counters["decode_ms"] = decodeMs / n;
     state.counters["first_frame_ms"] = frameMs / n;
     state.counters["textures"] = double(last.textures);
     state.counters["decoded"] = double(last.decodedFiles);

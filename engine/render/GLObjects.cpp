@@ -15,14 +15,16 @@ std::mutex s_mutex;
 GLObject* s_first = nullptr;
 size_t s_count = 0;
 
-// Runs the jobs on a few threads; the caller's thread is one of them.
-void runInParallel(std::vector<std::function<void()>>& jobs) {
+// Runs the jobs on a few threads, the costliest first; the caller's thread is one of them.
+void runInParallel(std::vector<GLRebuildJob>& jobs) {
     if (jobs.empty())
         return;
+    std::stable_sort(jobs.begin(), jobs.end(),
+                     [](const GLRebuildJob& a, const GLRebuildJob& b) { return a.cost > b.cost; });
     std::atomic<size_t> next{0};
     auto worker = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++)
-            jobs[i]();
+            jobs[i].run();
     };
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t helpers = std::min({jobs.size(), cores, size_t(8)}) - 1;
@@ -100,11 +102,13 @@ GLRebuildStats GLObjects::rebuildAfterContextLoss() {
     GLRebuildStats stats;
     for (GLObject* o : objects)
         o->forgetGLObjects();
-    std::vector<std::function<void()>> jobs;
+    std::vector<GLRebuildJob> jobs;
     for (GLObject* o : objects)
         o->collectRebuildJobs(jobs);
     stats.decodedFiles = jobs.size();  // only textures decode files
     runInParallel(jobs);
+    stats.decodeMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     // Textures first: render targets rebuild around their own texture objects.
     for (bool textures : {true, false}) {
         for (GLObject* o : objects) {
@@ -118,8 +122,9 @@ GLRebuildStats GLObjects::rebuildAfterContextLoss() {
     stats.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     log("GLObjects: the GL context was lost; %zu textures (%zu decoded again, %zu lost) and %zu other "
-        "objects rebuilt in %.1f ms",
-        stats.textures, stats.decodedFiles, stats.failedFiles, stats.otherObjects, stats.milliseconds);
+        "objects rebuilt in %.1f ms (%.1f ms reading and decoding files)",
+        stats.textures, stats.decodedFiles, stats.failedFiles, stats.otherObjects, stats.milliseconds,
+        stats.decodeMilliseconds);
     return stats;
 }
 

@@ -14,6 +14,12 @@ namespace eng {
 // deriving from this class) and keeps on the CPU what it needs to make its objects again: a
 // texture its file or its pixels, a renderer its shader sources, a render target its size and,
 // when saved before the loss, its pixels.
+// CPU work of a rebuild that may run on any thread; the costliest start first.
+struct GLRebuildJob {
+    size_t cost = 0;  // bytes to decode, say
+    std::function<void()> run;
+};
+
 class GLObject {
 public:
     GLObject(const GLObject&) = delete;
@@ -32,7 +38,7 @@ private:
     virtual void forgetGLObjects() = 0;
     // Work that needs no GL and may run on any thread (decoding a file again), added to `jobs`;
     // the jobs of all owners run in parallel before the rebuilds.
-    virtual void collectRebuildJobs(std::vector<std::function<void()>>& jobs) {}
+    virtual void collectRebuildJobs(std::vector<GLRebuildJob>& jobs) {}
     // A new context is current: make the objects again. False when the source was lost (the
     // object is made empty, with a log line). Textures go first, so owners that wrap textures
     // (render targets) find them ready.
@@ -45,11 +51,12 @@ private:
 
 // What one rebuild did.
 struct GLRebuildStats {
-    size_t textures = 0;      // textures made again
-    size_t decodedFiles = 0;  // of those, decoded from their files again
-    size_t failedFiles = 0;   // files that could not be read or decoded (left transparent)
-    size_t otherObjects = 0;  // renderers, render targets
-    double milliseconds = 0;  // wall time of the whole rebuild
+    size_t textures = 0;            // textures made again
+    size_t decodedFiles = 0;        // of those, decoded from their files again
+    size_t failedFiles = 0;         // files that could not be read or decoded (left transparent)
+    size_t otherObjects = 0;        // renderers, render targets
+    double decodeMilliseconds = 0;  // reading and decoding files again (in parallel)
+    double milliseconds = 0;        // wall time of the whole rebuild
 };
 
 // Every live GL owner of the process. All calls on the GL thread.

@@ -87,24 +87,26 @@ void Texture2D::forgetGLObjects() {
     _filterDirty = true;
 }
 
-void Texture2D::collectRebuildJobs(std::vector<std::function<void()>>& jobs) {
+void Texture2D::collectRebuildJobs(std::vector<GLRebuildJob>& jobs) {
     if (!_lostName || _external || !_pixels.empty() || _sourceFile.empty())
         return;
     // The bytes are read here, on the GL thread (the asset source need not be thread-safe); only
     // the decoding runs on a worker.
     _sourceBytes = FileUtils::getInstance().getDataFromFile(_sourceFile);
-    jobs.emplace_back([this] {
-        std::string error;
-        Image image = Image::decode(_sourceBytes, &error);
-        _sourceBytes.clear();
-        _sourceBytes.shrink_to_fit();
-        if (image.width != _width || image.height != _height) {
-            _rebuildError = image.empty() ? error : "the file changed size";
-            return;
-        }
-        image.premultiplyAlpha();
-        _pixels = std::move(image.pixels);
-    });
+    jobs.push_back({_sourceBytes.size(), [this] { decodeSource(); }});
+}
+
+void Texture2D::decodeSource() {
+    std::string error;
+    Image image = Image::decode(_sourceBytes, &error);
+    _sourceBytes.clear();
+    _sourceBytes.shrink_to_fit();
+    if (image.width != _width || image.height != _height) {
+        _rebuildError = image.empty() ? error : "the file changed size";
+        return;
+    }
+    image.premultiplyAlpha();
+    _pixels = std::move(image.pixels);
 }
 
 bool Texture2D::rebuildGLObjects() {

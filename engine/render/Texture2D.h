@@ -69,9 +69,11 @@ public:
 
 private:
     void forgetGLObjects() override;
-    void collectRebuildJobs(std::vector<std::function<void()>>& jobs) override;
+    void collectRebuildJobs(std::vector<GLRebuildJob>& jobs) override;
     bool rebuildGLObjects() override;
     bool isTexture() const override { return true; }
+    // On a worker: the file's bytes read for a rebuild become the pixels.
+    void decodeSource();
 
     void upload();
     void applyFilter();
