@@ -24,6 +24,14 @@ void AudioEngine::useSilentBackend() {
     SdlMixerAudioBackend::releaseFailedSubsystem();
 }
 
+void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) {
+    AudioEngine& engine = getInstance();
+    engine._silentRequested = false;
+    engine._backend = std::move(backend);
+    engine._recorder = nullptr;
+    engine._pausedAll = engine._musicHeld = false;
+}
+
 void AudioEngine::useDefaultBackend() {
     AudioEngine& engine = getInstance();
     engine._silentRequested = false;

@@ -24,6 +24,9 @@ public:
     // Headless runs and tests: from now on every call is recorded and nothing is heard. Drops
     // the current player (and what it was playing).
     static void useSilentBackend();
+    // A platform's own player from now on (the phone's, through its Java side); replaces the
+    // current one. Null: back to the default choice.
+    static void useBackend(std::unique_ptr<AudioBackend> backend);
     // Back to the default choice at the next call (a device if there is one).
     static void useDefaultBackend();
     // Closes the device and frees every loaded sound (before SDL_Quit); the next call starts over.

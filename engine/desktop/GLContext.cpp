@@ -126,6 +126,11 @@ bool GLContext::open(const Options& options, std::string* error) {
     if (!_context)
         return fail("cannot create a GL context");
     SDL_GL_MakeCurrent(_window, _context);
+    // Objects made in a context this process closed are made again in this one.
+    if (_closedWithObjects) {
+        _closedWithObjects = false;
+        GLObjects::rebuildAfterContextLoss();
+    }
     // Vsync paces windowed frames; headless frames are not paced at all.
     if (!_headless && SDL_GL_SetSwapInterval(1) != 0)
         log("GLContext: no vsync (%s); frames are paced by sleeping", SDL_GetError());
@@ -150,6 +155,7 @@ bool GLContext::ensureOffscreen(std::string* error) {
 void GLContext::close() {
     if (_context) {
         GLObjects::forgetAll();
+        _closedWithObjects = GLObjects::count() > 0;
         SDL_GL_DeleteContext(_context);
         _context = nullptr;
     }

@@ -49,6 +49,7 @@ private:
     bool _headless = false;
     bool _gles = false;
     bool _ownsVideo = false;
+    bool _closedWithObjects = false;
 };
 
 }  // namespace eng::desktop

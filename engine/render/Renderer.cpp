@@ -440,7 +440,7 @@ void Renderer::forgetGLObjects() {
     d.attribsReady = false;
     d.glFailed = false;
     d.glReady = false;
-    d.rebuildWanted = wasReady;
+    d.rebuildWanted = d.rebuildWanted || wasReady;
 }
 
 bool Renderer::rebuildGLObjects() {

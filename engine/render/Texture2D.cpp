@@ -81,7 +81,7 @@ void Texture2D::setFilter(Filter filter) {
 }
 
 void Texture2D::forgetGLObjects() {
-    _lostName = _name != 0;
+    _lostName = _lostName || _name != 0;  // forgotten twice (closed, then rebuilt) is still lost
     _name = 0;
     _dirty = !_pixels.empty();
     _filterDirty = true;

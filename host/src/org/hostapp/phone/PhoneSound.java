@@ -34,6 +34,13 @@ public final class PhoneSound {
     /** Where sounds are read from (the app package of the phone host). */
     public static synchronized void useAssets(PhoneAssets source) { assets = source; }
 
+    /** The same from the package's path, for a native caller; false (logged) when it does not open. */
+    public static synchronized boolean useAssetPackage(String path) {
+        PhoneAssets source = PhoneAssets.open(path);
+        if (source != null) assets = source;
+        return source != null;
+    }
+
     public static synchronized void preloadEffect(String file) {
         record("preloadEffect " + file);
         bytesOf(file);
