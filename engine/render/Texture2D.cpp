@@ -73,6 +73,31 @@ void Texture2D::updateWithRGBA(const uint8_t* pixels, int width, int height) {
     _dirty = true;
 }
 
+bool Texture2D::updateRegion(int x, int y, int width, int height, const uint8_t* pixels) {
+    if (!pixels || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > _width ||
+        y + height > _height) {
+        log("Texture2D::updateRegion: %dx%d at (%d, %d) is outside the %dx%d image", width, height, x, y,
+            _width, _height);
+        return false;
+    }
+    if (_pixels.empty()) {
+        log("Texture2D::updateRegion: \"%s\" keeps no pixels to change", _sourceFile.c_str());
+        return false;
+    }
+    const size_t rowBytes = size_t(width) * 4;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(&_pixels[(size_t(y + row) * _width + x) * 4], pixels + row * rowBytes, rowBytes);
+    if (!_name || _dirty)
+        return true;  // the whole image goes up at the next draw
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    return true;
+}
+
 void Texture2D::setFilter(Filter filter) {
     if (filter != _filter) {
         _filter = filter;

@@ -50,6 +50,12 @@ public:
     Filter getFilter() const { return _filter; }
     // Replaces the whole image (same size or not); uploaded at the next draw.
     void updateWithRGBA(const uint8_t* pixels, int width, int height);
+    // Replaces a rectangle (pixels from the top-left; `pixels` rows top to bottom, width * height
+    // * 4 bytes) of a texture that keeps its pixels: the kept copy, and the GPU's by a
+    // sub-upload when the texture is there already (needs the GL context then; the texture
+    // binding is left as it was). False, with a log line, for a rectangle outside the image or a
+    // texture decoded from a file (its file is what a lost context reads again).
+    bool updateRegion(int x, int y, int width, int height, const uint8_t* pixels);
 
     // The GL texture, uploading first when needed; needs a current GL context. 0 on failure.
     unsigned getName();

@@ -171,6 +171,32 @@ TEST_F(ContextLossTest, ATextureWhoseFileWentAwayComesBackTransparentWithALogLin
     EXPECT_EQ(lines, 2);
 }
 
+TEST_F(ContextLossTest, ARegionChangedOnTheGPUIsStillThereAfterARebuild) {
+    // Pixels that change in place (shared pages of text): the kept copy follows the GPU's.
+    std::vector<uint8_t> blue(8 * 8 * 4);
+    for (size_t i = 0; i < blue.size(); i += 4)
+        blue[i + 2] = blue[i + 3] = 255;
+    auto* texture = eng::Texture2D::createWithRGBA(blue.data(), 8, 8, true);
+    auto* sprite = eng::Sprite::createWithTexture(texture);
+    sprite->setPosition(4, 4);
+    gametest::renderToImage(*sprite, 8, 8);  // on the GPU now
+    std::vector<uint8_t> patch(4 * 2 * 4, 0);
+    for (size_t i = 0; i < patch.size(); i += 4)
+        patch[i + 1] = patch[i + 3] = 255;
+    ASSERT_TRUE(texture->updateRegion(2, 5, 4, 2, patch.data()));
+    const eng::Image before = gametest::renderToImage(*sprite, 8, 8);
+    EXPECT_EQ(gametest::pixelAt(before, 3, 6), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(gametest::pixelAt(before, 3, 4), Color4B(0, 0, 255, 255));
+    loseContext();
+    eng::GLObjects::rebuildAfterContextLoss();
+    EXPECT_TRUE(samePixels(before, gametest::renderToImage(*sprite, 8, 8)));
+    // Outside the image, or a file's texture: refused.
+    EXPECT_FALSE(texture->updateRegion(6, 6, 4, 2, patch.data()));
+    auto* file = eng::Sprite::create("quad.png");
+    gametest::renderToImage(*file, 16, 16);
+    EXPECT_FALSE(file->getTexture()->updateRegion(0, 0, 4, 2, patch.data()));
+}
+
 TEST_F(ContextLossTest, FileTexturesDropTheirPixelsOnceUploadedOthersKeepThem) {
     auto* sprite = eng::Sprite::create("quad.png");
     auto* label = eng::Label::createWithSystemFont("kept", "sans", 16);
