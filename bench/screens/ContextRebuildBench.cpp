@@ -98,9 +98,14 @@ void BM_GameSceneContextRebuild(benchmark::State& state) {
     Stage stage;
     if (!stage.setUp(state))
         return;
-    double rebuildMs = 0, frameMs = 0, decodeMs = 0;
+    double rebuildMs = 0, frameMs = 0, decodeMs = 0, plainMs = 0;
     GLRebuildStats last;
     for (auto _ : state) {
+        // A frame without a loss, for comparison (drawn to the end, as the measured one).
+        const auto plain = std::chrono::steady_clock::now();
+        Director::getInstance().mainLoop(1.0f / 60);
+        glFinish();
+        plainMs += msSince(plain);
         glFinish();
         if (!desktop::GLContext::getInstance().replaceContext()) {
             state.SkipWithError("cannot make a new GL context");
@@ -121,12 +126,18 @@ void BM_GameSceneContextRebuild(benchmark::State& state) {
     state.counters["rebuild_ms"] = rebuildMs / n;
     state.counters["decode_ms"] = decodeMs / n;
     state.counters["first_frame_ms"] = frameMs / n;
+    state.counters["plain_frame_ms"] = plainMs / n;
     state.counters["textures"] = double(last.textures);
     state.counters["decoded"] = double(last.decodedFiles);
     Director::getInstance().reset();
     Director::getInstance().setDrawFunction(nullptr);
 }
-BENCHMARK(BM_GameSceneContextRebuild)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameSceneContextRebuild)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -15,27 +15,40 @@ std::mutex s_mutex;
 GLObject* s_first = nullptr;
 size_t s_count = 0;
 
-// Runs the jobs on a few threads, the costliest first; the caller's thread is one of them.
-void runInParallel(std::vector<GLRebuildJob>& jobs) {
-    if (jobs.empty())
-        return;
-    std::stable_sort(jobs.begin(), jobs.end(),
-                     [](const GLRebuildJob& a, const GLRebuildJob& b) { return a.cost > b.cost; });
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++)
-            jobs[i].run();
-    };
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min({jobs.size(), cores, size_t(8)}) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    for (size_t i = 0; i < helpers; ++i)
-        threads.emplace_back(worker);
-    worker();
-    for (std::thread& t : threads)
-        t.join();
-}
+// Runs jobs on a few threads of its own, the costliest first, while the caller does the GL work;
+// the caller helps with what is left once it is done (finish()).
+class Workers {
+public:
+    explicit Workers(std::vector<GLRebuildJob>& jobs) : _jobs(jobs) {
+        std::stable_sort(_jobs.begin(), _jobs.end(),
+                         [](const GLRebuildJob& a, const GLRebuildJob& b) { return a.cost > b.cost; });
+        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const size_t threads = std::min({_jobs.size(), cores, size_t(8)});
+        _threads.reserve(threads);
+        for (size_t i = 0; i < threads; ++i)
+            _threads.emplace_back([this] { work(); });
+    }
+    ~Workers() { finish(); }
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    void finish() {
+        work();
+        for (std::thread& t : _threads)
+            t.join();
+        _threads.clear();
+    }
+
+private:
+    void work() {
+        for (size_t i = _next++; i < _jobs.size(); i = _next++)
+            _jobs[i].run();
+    }
+
+    std::vector<GLRebuildJob>& _jobs;
+    std::atomic<size_t> _next{0};
+    std::vector<std::thread> _threads;
+};
 
 }  // namespace
 
@@ -98,29 +111,43 @@ void GLObjects::forgetAll() {
 
 GLRebuildStats GLObjects::rebuildAfterContextLoss() {
     const auto start = std::chrono::steady_clock::now();
+    auto since = [&start] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
     const std::vector<GLObject*> objects = all();
     GLRebuildStats stats;
     for (GLObject* o : objects)
         o->forgetGLObjects();
     std::vector<GLRebuildJob> jobs;
-    for (GLObject* o : objects)
-        o->collectRebuildJobs(jobs);
-    stats.decodedFiles = jobs.size();  // only textures decode files
-    runInParallel(jobs);
-    stats.decodeMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    // Textures first: render targets rebuild around their own texture objects.
+    std::vector<GLObject*> waiting;  // those whose files are being decoded
+    std::vector<GLObject*> ready;    // the others, textures first
     for (bool textures : {true, false}) {
         for (GLObject* o : objects) {
             if (o->isTexture() != textures)
                 continue;
-            if (!o->rebuildGLObjects())
-                ++stats.failedFiles;
-            ++(textures ? stats.textures : stats.otherObjects);
+            const size_t before = jobs.size();
+            o->collectRebuildJobs(jobs);
+            (jobs.size() > before ? waiting : ready).push_back(o);
         }
     }
-    stats.milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats.decodedFiles = waiting.size();  // only textures decode files
+    auto rebuild = [&stats](GLObject* o) {
+        if (!o->rebuildGLObjects())
+            ++stats.failedFiles;
+        ++(o->isTexture() ? stats.textures : stats.otherObjects);
+    };
+    {
+        // The GL thread makes everything that needs no file while the files decode. Render targets
+        // wrap textures of their own, never decoded ones, so they need not wait either.
+        Workers workers(jobs);
+        for (GLObject* o : ready)
+            rebuild(o);
+        workers.finish();
+    }
+    stats.decodeMilliseconds = since();
+    for (GLObject* o : waiting)
+        rebuild(o);
+    stats.milliseconds = since();
     log("GLObjects: the GL context was lost; %zu textures (%zu decoded again, %zu lost) and %zu other "
         "objects rebuilt in %.1f ms (%.1f ms reading and decoding files)",
         stats.textures, stats.decodedFiles, stats.failedFiles, stats.otherObjects, stats.milliseconds,

@@ -40,8 +40,8 @@ private:
     // the jobs of all owners run in parallel before the rebuilds.
     virtual void collectRebuildJobs(std::vector<GLRebuildJob>& jobs) {}
     // A new context is current: make the objects again. False when the source was lost (the
-    // object is made empty, with a log line). Textures go first, so owners that wrap textures
-    // (render targets) find them ready.
+    // object is made empty, with a log line). Objects with no rebuild jobs go first (textures
+    // before the rest), while the jobs run; then those whose jobs are done.
     virtual bool rebuildGLObjects() = 0;
     virtual bool isTexture() const { return false; }
 
@@ -55,7 +55,8 @@ struct GLRebuildStats {
     size_t decodedFiles = 0;        // of those, decoded from their files again
     size_t failedFiles = 0;         // files that could not be read or decoded (left transparent)
     size_t otherObjects = 0;        // renderers, render targets
-    double decodeMilliseconds = 0;  // reading and decoding files again (in parallel)
+    double decodeMilliseconds = 0;  // until the last file is read and decoded again (in parallel
+                                    // with the rest of the rebuild)
     double milliseconds = 0;        // wall time of the whole rebuild
 };
 
