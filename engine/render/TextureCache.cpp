@@ -84,5 +84,4 @@ void TextureCache::removeAllTextures() {
     _prefetched.clear();
 }
 
-
 }  // namespace eng

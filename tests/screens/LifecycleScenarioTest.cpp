@@ -133,7 +133,8 @@ void checkPause(const PauseCase& c) {
 
 TEST(Pause, DuringTheHintsIdleWait) {
     // A tap on a block starts the hint's five idle seconds; the pause falls in them.
-    checkPause({"hint", kTwoRowBoard, kNoAds, "wait 3\ndown 594 525\nup 594 525\nwait 1\n", {2, 3.5, 3.8, 4.2, 5}});
+    checkPause(
+        {"hint", kTwoRowBoard, kNoAds, "wait 3\ndown 594 525\nup 594 525\nwait 1\n", {2, 3.5, 3.8, 4.2, 5}});
 }
 
 TEST(Pause, DuringTheWaitAfterTheGameEnds) {
