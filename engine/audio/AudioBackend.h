@@ -20,6 +20,9 @@ public:
     virtual void preloadEffect(const std::string& file, const std::string& path) = 0;
     virtual void unloadEffect(const std::string& file, const std::string& path) = 0;
     virtual void setEffectsVolume(float volume) = 0;
+    // Every playing effect holds where it is / goes on (the app's pause and resume).
+    virtual void pauseAllEffects() = 0;
+    virtual void resumeAllEffects() = 0;
 
     virtual void playBackgroundMusic(const std::string& file, const std::string& path, bool loop) = 0;
     virtual void stopBackgroundMusic() = 0;

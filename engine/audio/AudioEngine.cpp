@@ -20,7 +20,16 @@ void AudioEngine::useSilentBackend() {
     engine._silentRequested = true;
     engine._backend.reset();
     engine._recorder = nullptr;
+    engine._pausedAll = engine._musicHeld = false;
     SdlMixerAudioBackend::releaseFailedSubsystem();
+}
+
+void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) {
+    AudioEngine& engine = getInstance();
+    engine._silentRequested = false;
+    engine._backend = std::move(backend);
+    engine._recorder = nullptr;
+    engine._pausedAll = engine._musicHeld = false;
 }
 
 void AudioEngine::useDefaultBackend() {
@@ -28,6 +37,7 @@ void AudioEngine::useDefaultBackend() {
     engine._silentRequested = false;
     engine._backend.reset();
     engine._recorder = nullptr;
+    engine._pausedAll = engine._musicHeld = false;
     SdlMixerAudioBackend::releaseFailedSubsystem();
 }
 
@@ -39,6 +49,7 @@ void AudioEngine::end() {
     AudioEngine& engine = getInstance();
     engine._backend.reset();
     engine._recorder = nullptr;
+    engine._pausedAll = engine._musicHeld = false;
     SdlMixerAudioBackend::releaseFailedSubsystem();
 }
 
@@ -116,6 +127,28 @@ void AudioEngine::resumeBackgroundMusic() {
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     _musicVolume = std::clamp(volume, 0.0f, 1.0f);
     backend().setBackgroundMusicVolume(_musicVolume);
+}
+
+void AudioEngine::pauseAll() {
+    if (_pausedAll)
+        return;
+    _pausedAll = true;
+    AudioBackend& player = backend();
+    player.pauseAllEffects();
+    _musicHeld = player.isBackgroundMusicPlaying();
+    if (_musicHeld)
+        player.pauseBackgroundMusic();
+}
+
+void AudioEngine::resumeAll() {
+    if (!_pausedAll)
+        return;
+    _pausedAll = false;
+    AudioBackend& player = backend();
+    player.resumeAllEffects();
+    if (_musicHeld)
+        player.resumeBackgroundMusic();
+    _musicHeld = false;
 }
 
 bool AudioEngine::isBackgroundMusicPlaying() {

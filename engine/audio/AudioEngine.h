@@ -24,6 +24,9 @@ public:
     // Headless runs and tests: from now on every call is recorded and nothing is heard. Drops
     // the current player (and what it was playing).
     static void useSilentBackend();
+    // A platform's own player from now on (the phone's, through its Java side); replaces the
+    // current one. Null: back to the default choice.
+    static void useBackend(std::unique_ptr<AudioBackend> backend);
     // Back to the default choice at the next call (a device if there is one).
     static void useDefaultBackend();
     // Closes the device and frees every loaded sound (before SDL_Quit); the next call starts over.
@@ -51,6 +54,11 @@ public:
     float getBackgroundMusicVolume() const { return _musicVolume; }
     bool isBackgroundMusicPlaying();
 
+    // The app's pause and resume: every effect and the music hold where they are, then go on.
+    // Music the game had paused or stopped itself stays so; a second pause changes nothing.
+    void pauseAll();
+    void resumeAll();
+
     // "sdl_mixer" or "silent".
     const char* getBackendName();
     // The recorder when the silent player is in use, else null.
@@ -66,6 +74,8 @@ private:
     bool _silentRequested = false;
     float _effectsVolume = 1;
     float _musicVolume = 1;
+    bool _pausedAll = false;
+    bool _musicHeld = false;  // playing when pauseAll held it
 };
 
 }  // namespace eng

@@ -46,6 +46,8 @@ Loaded load() {
     ok &= bind(library, "Mix_PlayChannel", f.PlayChannel, e);
     ok &= bind(library, "Mix_HaltChannel", f.HaltChannel, e);
     ok &= bind(library, "Mix_Playing", f.Playing, e);
+    ok &= bind(library, "Mix_Pause", f.Pause, e);
+    ok &= bind(library, "Mix_Resume", f.Resume, e);
     ok &= bind(library, "Mix_GetChunk", f.GetChunk, e);
     ok &= bind(library, "Mix_Volume", f.Volume, e);
     ok &= bind(library, "Mix_SetPanning", f.SetPanning, e);

@@ -22,6 +22,8 @@ struct MixerLibrary {
     int (*PlayChannel)(int channel, Mix_Chunk* chunk, int loops);
     int (*HaltChannel)(int channel);
     int (*Playing)(int channel);
+    void (*Pause)(int channel);
+    void (*Resume)(int channel);
     Mix_Chunk* (*GetChunk)(int channel);
     int (*Volume)(int channel, int volume);
     int (*SetPanning)(int channel, Uint8 left, Uint8 right);

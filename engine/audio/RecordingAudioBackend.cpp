@@ -55,6 +55,14 @@ void RecordingAudioBackend::stopEffect(unsigned id) {
     record("stopEffect").id = id;
 }
 
+void RecordingAudioBackend::pauseAllEffects() {
+    record("pauseAllEffects");
+}
+
+void RecordingAudioBackend::resumeAllEffects() {
+    record("resumeAllEffects");
+}
+
 void RecordingAudioBackend::stopAllEffects() {
     record("stopAllEffects");
 }

@@ -9,7 +9,8 @@ namespace eng {
 
 // One call that reached the sound player.
 struct AudioCall {
-    std::string op;    // "playEffect", "stopEffect", "stopAllEffects", "preloadEffect", "unloadEffect",
+    std::string op;    // "playEffect", "stopEffect", "stopAllEffects", "pauseAllEffects",
+                       // "resumeAllEffects", "preloadEffect", "unloadEffect",
                        // "setEffectsVolume", "playBackgroundMusic", "stopBackgroundMusic",
                        // "pauseBackgroundMusic", "resumeBackgroundMusic", "setBackgroundMusicVolume"
     std::string file;  // asset name, where the call has one
@@ -35,6 +36,8 @@ public:
     void preloadEffect(const std::string& file, const std::string& path) override;
     void unloadEffect(const std::string& file, const std::string& path) override;
     void setEffectsVolume(float volume) override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
 
     void playBackgroundMusic(const std::string& file, const std::string& path, bool loop) override;
     void stopBackgroundMusic() override;

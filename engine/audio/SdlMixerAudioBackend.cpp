@@ -148,6 +148,14 @@ void SdlMixerAudioBackend::stopAllEffects() {
     }
 }
 
+void SdlMixerAudioBackend::pauseAllEffects() {
+    _mix.Pause(-1);
+}
+
+void SdlMixerAudioBackend::resumeAllEffects() {
+    _mix.Resume(-1);
+}
+
 void SdlMixerAudioBackend::preloadEffect(const std::string& file, const std::string& path) {
     chunkFor(file, path);
 }

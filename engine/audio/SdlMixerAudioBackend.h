@@ -34,6 +34,8 @@ public:
     void preloadEffect(const std::string& file, const std::string& path) override;
     void unloadEffect(const std::string& file, const std::string& path) override;
     void setEffectsVolume(float volume) override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
 
     void playBackgroundMusic(const std::string& file, const std::string& path, bool loop) override;
     void stopBackgroundMusic() override;

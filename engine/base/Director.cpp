@@ -53,6 +53,10 @@ bool Director::mainLoop(float dt) {
         _lastFrameChanged = false;
         return false;
     }
+    if (_resumed) {
+        _resumed = false;
+        dt = 0;
+    }
     ++_frames;
     _deltaTime = dt;
     Clock::get().advance(dt);
@@ -98,6 +102,7 @@ void Director::reset() {
     _animating = false;
     _lastFrameChanged = false;
     Redraw::request();
+    _resumed = false;
     _endRequested = false;
     _scheduler.beginFrame(0);
     _actionManager.beginFrame(0);

@@ -51,9 +51,15 @@ public:
     uint64_t getTotalFrames() const { return _frames; }
     float getDeltaTime() const { return _deltaTime; }
 
-    // Background and foreground: while stopped, frames do nothing at all.
+    // Background and foreground: while stopped, frames do nothing at all. The first frame after
+    // a restart counts no time, whatever delta the platform measured: a pause is not game time,
+    // so no timer, action or clock moves for it.
     void stopAnimation() { _animating = false; }
-    void startAnimation() { _animating = true; }
+    void startAnimation() {
+        if (!_animating)
+            _resumed = true;
+        _animating = true;
+    }
     bool isAnimating() const { return _animating; }
 
     // Asks the application to end; the platform loop checks it after each frame.
@@ -83,6 +89,7 @@ private:
     uint64_t _frames = 0;
     float _deltaTime = 0;
     bool _animating = false;
+    bool _resumed = false;
     bool _endRequested = false;
     bool _lastFrameChanged = false;
     bool _drawUnchangedFrames = false;

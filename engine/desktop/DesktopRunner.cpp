@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/app/Lifecycle.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
@@ -95,7 +96,7 @@ KeyCode keyFromSdl(SDL_Keycode key) {
 // The frame loop of one run.
 class Runner {
 public:
-    Runner(const LaunchOptions& options, Application& app) : _options(options), _app(app) {}
+    explicit Runner(const LaunchOptions& options) : _options(options) {}
 
     int run(const std::vector<ScriptCommand>& script) {
         auto& director = Director::getInstance();
@@ -143,6 +144,12 @@ public:
                     case ScriptCommand::Kind::Quit:
                         quit = true;
                         break;
+                    case ScriptCommand::Kind::Pause:
+                        pauseFor(c.seconds, c.loseContext);
+                        break;
+                    case ScriptCommand::Kind::LoseContext:
+                        loseContext();
+                        break;
                 }
             }
             if (quit)
@@ -184,9 +191,37 @@ private:
         _renderer.endFrame();
     }
 
+    // The app in the background for `seconds` of wall time, as a phone pauses it: no frame
+    // runs, and the frame after it is handed the whole wall time since the last one (as a
+    // platform that measures frames hands it), which the Director must not count.
+    void pauseFor(double seconds, bool withContextLoss) {
+        lifecycle::pause();
+        if (_options.headless)
+            Clock::get().advance(seconds);  // the wall clock moves on meanwhile
+        else
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        _pausedSeconds += seconds;
+        if (withContextLoss && !GLContext::getInstance().replaceContext())
+            return;
+        lifecycle::resume();
+        if (withContextLoss)
+            lifecycle::contextRecreated();
+    }
+
+    // The GL context goes at once, with nothing saved (render targets come back transparent).
+    void loseContext() {
+        std::string error;
+        if (!GLContext::getInstance().replaceContext(&error)) {
+            log("game: %s", error.c_str());
+            return;
+        }
+        lifecycle::contextRecreated();
+    }
+
     void frame() {
         auto& director = Director::getInstance();
-        double dt = kFrameSeconds;
+        double dt = kFrameSeconds + _pausedSeconds;
+        _pausedSeconds = 0;
         // Headless there is no real input, but events posted to SDL (by tests) still arrive.
         pollEvents();
         if (!_options.headless) {
@@ -265,12 +300,12 @@ private:
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !_background) {
                         _background = true;
-                        _app.applicationDidEnterBackground();
+                        lifecycle::pause();
                     } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED ||
                                 e.window.event == SDL_WINDOWEVENT_SHOWN) &&
                                _background) {
                         _background = false;
-                        _app.applicationWillEnterForeground();
+                        lifecycle::resume();
                     } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                         _closed = true;
                     }
@@ -346,12 +381,12 @@ private:
     }
 
     const LaunchOptions& _options;
-    Application& _app;
     Renderer _renderer;
     long _frames = 0;
     std::optional<uint64_t> _lastHash;
     long _unchangedChecked = 0;
     long _unchangedDiffered = 0;
+    double _pausedSeconds = 0;
     bool _closed = false;
     bool _background = false;
     std::optional<SDL_FingerID> _finger;
@@ -524,7 +559,7 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     int code = 0;
     long frames = 0;
     {
-        Runner runner(options, *app);
+        Runner runner(options);
         s_renderer = &runner.renderer();
         if (!app->applicationDidFinishLaunching()) {
             log("game: the application did not start");
@@ -540,6 +575,7 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
         if (options.dumpSettings)
             out << settingsToJson(UserDefault::getInstance()) << std::endl;
         Director::getInstance().reset();
+        lifecycle::reset();
         // A run may end while pictures are still decoding ahead: the workers finish first.
         TextureCache::getInstance().discardPrefetched();
         Director::getInstance().setDrawFunction(nullptr);

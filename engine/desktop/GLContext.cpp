@@ -8,8 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/desktop/GLDriverPreload.h"
 #include "engine/render/GL.h"
-#include "engine/render/TextAtlas.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/GLObjects.h"
 
 namespace eng::desktop {
 namespace {
@@ -127,6 +126,11 @@ bool GLContext::open(const Options& options, std::string* error) {
     if (!_context)
         return fail("cannot create a GL context");
     SDL_GL_MakeCurrent(_window, _context);
+    // Objects made in a context this process closed are made again in this one.
+    if (_closedWithObjects) {
+        _closedWithObjects = false;
+        GLObjects::rebuildAfterContextLoss();
+    }
     // Vsync paces windowed frames; headless frames are not paced at all.
     if (!_headless && SDL_GL_SetSwapInterval(1) != 0)
         log("GLContext: no vsync (%s); frames are paced by sleeping", SDL_GetError());
@@ -150,8 +154,8 @@ bool GLContext::ensureOffscreen(std::string* error) {
 
 void GLContext::close() {
     if (_context) {
-        TextureCache::getInstance().forgetGLObjects();
-        TextAtlas::getInstance().forgetGLObjects();
+        GLObjects::forgetAll();
+        _closedWithObjects = GLObjects::count() > 0;
         SDL_GL_DeleteContext(_context);
         _context = nullptr;
     }
@@ -163,6 +167,26 @@ void GLContext::close() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         _ownsVideo = false;
     }
+}
+
+bool GLContext::replaceContext(std::string* error) {
+    if (!_context || !_window) {
+        if (error)
+            *error = "no GL context to replace";
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, nullptr);
+    SDL_GL_DeleteContext(_context);
+    requestAttributes(_gles);
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context || SDL_GL_MakeCurrent(_window, _context) != 0) {
+        if (error)
+            *error = std::string("cannot make a new GL context: ") + SDL_GetError();
+        log("GLContext: cannot make a new GL context: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetSwapInterval(_headless ? 0 : 1);
+    return true;
 }
 
 Size GLContext::drawableSize() const {

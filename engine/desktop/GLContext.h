@@ -28,6 +28,10 @@ public:
     // Opens a small headless context unless one is open (tests, tools).
     bool ensureOffscreen(std::string* error = nullptr);
     void close();
+    // Drops the GL context and makes a new, empty one on the same window, as a phone does when
+    // the app goes to the background: every GL object made so far is gone with the old one
+    // (GLObjects::rebuildAfterContextLoss makes them again). False when no context can be made.
+    bool replaceContext(std::string* error = nullptr);
 
     bool isOpen() const { return _context != nullptr; }
     bool isHeadless() const { return _headless; }
@@ -45,6 +49,7 @@ private:
     bool _headless = false;
     bool _gles = false;
     bool _ownsVideo = false;
+    bool _closedWithObjects = false;
 };
 
 }  // namespace eng::desktop

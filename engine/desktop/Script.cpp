@@ -77,6 +77,22 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
                 return fail("screenshot wants one file name");
             c.kind = ScriptCommand::Kind::Screenshot;
             c.file = file;
+        } else if (word == "pause") {
+            double seconds = 0;
+            std::string what;
+            if (!readNumber(in, seconds) || seconds < 0 || seconds > 1e6)
+                return fail("pause wants a number of seconds");
+            if (in >> what) {
+                if (what != "lose-context" || !atEnd(in))
+                    return fail("pause takes seconds and at most \"lose-context\"");
+                c.loseContext = true;
+            }
+            c.kind = ScriptCommand::Kind::Pause;
+            c.seconds = seconds;
+        } else if (word == "lose-context") {
+            if (!atEnd(in))
+                return fail("lose-context takes nothing");
+            c.kind = ScriptCommand::Kind::LoseContext;
         } else if (word == "quit") {
             if (!atEnd(in))
                 return fail("quit takes nothing");

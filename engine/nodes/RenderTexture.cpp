@@ -40,6 +40,8 @@ bool RenderTexture::init(int width, int height) {
 
 void RenderTexture::begin() {
     const Size size(float(_target->width()), float(_target->height()));
+    // Drawn into again: a copy saved for a lost context is out of date.
+    _target->discardSavedContents();
     if (Renderer* current = Renderer::current()) {
         _active = current;
         _usingOwn = false;

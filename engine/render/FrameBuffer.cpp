@@ -14,18 +14,31 @@ bool FrameBuffer::create(int width, int height) {
     destroy();
     if (width <= 0 || height <= 0)
         return false;
+    if (!makeGLObjects(width, height, nullptr)) {
+        destroy();
+        return false;
+    }
+    return true;
+}
+
+bool FrameBuffer::makeGLObjects(int width, int height, const uint8_t* pixels) {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    _texture = Texture2D::createWithGLTexture(name, width, height, true);
-    _texture->retain();
+    if (_texture) {
+        _texture->adoptGLTexture(name);
+    } else {
+        _texture = Texture2D::createWithGLTexture(name, width, height, true);
+        _texture->retain();
+    }
     glGenRenderbuffers(1, &_stencil);
     glBindRenderbuffer(GL_RENDERBUFFER, _stencil);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
@@ -34,12 +47,19 @@ bool FrameBuffer::create(int width, int height) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _stencil);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE && !pixels) {
+        // A new texture's contents are undefined in GLES: start from transparent.
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     _width = width;
     _height = height;
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         log("FrameBuffer::create: incomplete framebuffer 0x%x for %dx%d", status, width, height);
-        destroy();
         return false;
     }
     return true;
@@ -53,6 +73,41 @@ void FrameBuffer::destroy() {
     _framebuffer = _stencil = 0;
     safeRelease(_texture);
     _width = _height = 0;
+    _saved.clear();
+}
+
+void FrameBuffer::discardSavedContents() {
+    _saved.clear();
+    _saved.shrink_to_fit();
+}
+
+void FrameBuffer::saveGLContents() {
+    if (!_framebuffer)
+        return;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    _saved.resize(size_t(_width) * _height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, _saved.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+}
+
+void FrameBuffer::forgetGLObjects() {
+    _framebuffer = _stencil = 0;
+    if (_texture)
+        _texture->adoptGLTexture(0);
+}
+
+bool FrameBuffer::rebuildGLObjects() {
+    if (!_texture || _width <= 0 || _height <= 0)
+        return true;
+    const bool restored = _saved.size() == size_t(_width) * _height * 4;
+    const bool ok = makeGLObjects(_width, _height, restored ? _saved.data() : nullptr);
+    discardSavedContents();
+    if (!ok)
+        log("FrameBuffer: cannot make the %dx%d target again after a lost GL context", _width, _height);
+    return ok;
 }
 
 Image FrameBuffer::read() const {

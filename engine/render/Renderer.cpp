@@ -127,6 +127,7 @@ static_assert(sizeof(Quad) == 4 * sizeof(Vertex), "a quad is four vertices in a 
 struct Renderer::Impl {
     bool glReady = false;
     bool glFailed = false;
+    bool rebuildWanted = false;
     Program plain;
     Program alphaTest;
     // Both buffers are sized once and written with glBufferSubData, so Mesa keeps the same
@@ -202,9 +203,11 @@ struct Renderer::Impl {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quadIndices.size() * sizeof(uint16_t)),
                      quadIndices.data(), GL_STATIC_DRAW);
-        const uint8_t pixel[4] = {255, 255, 255, 255};
-        white = Texture2D::createWithRGBA(pixel, 1, 1, true);
-        white->retain();
+        if (!white) {  // a texture of its own: it keeps its pixel across a lost context
+            const uint8_t pixel[4] = {255, 255, 255, 255};
+            white = Texture2D::createWithRGBA(pixel, 1, 1, true);
+            white->retain();
+        }
         glReady = true;
         return true;
     }
@@ -423,6 +426,30 @@ Renderer::~Renderer() {
         s_current = nullptr;
     safeRelease(_impl->batchTexture);
     safeRelease(_impl->white);
+}
+
+void Renderer::forgetGLObjects() {
+    Impl& d = *_impl;
+    const bool wasReady = d.glReady;
+    d.plain = Program();
+    d.alphaTest = Program();
+    d.vbo = d.ibo = d.quadIbo = 0;
+    d.appliedProgram = nullptr;
+    d.appliedTexture = 0;
+    d.appliedIndexBuffer = 0;
+    d.attribsReady = false;
+    d.glFailed = false;
+    d.glReady = false;
+    d.rebuildWanted = d.rebuildWanted || wasReady;
+}
+
+bool Renderer::rebuildGLObjects() {
+    // A renderer that had drawn makes its shaders now (the rebuild's cost, not the next frame's);
+    // one that never drew waits for its first frame as before.
+    if (_impl->rebuildWanted)
+        _impl->setUpGL();
+    _impl->rebuildWanted = false;
+    return true;
 }
 
 Renderer* Renderer::current() {

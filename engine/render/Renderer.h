@@ -7,6 +7,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/GLObjects.h"
 
 namespace eng {
 
@@ -64,10 +65,10 @@ struct RenderStats {
 //
 // Colours are premultiplied for premultiplied textures (use quadColor), straight otherwise.
 // A null texture means a plain white one: untextured shapes (LayerColor) batch with it.
-class Renderer {
+class Renderer : public GLObject {
 public:
     Renderer();
-    ~Renderer();
+    ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -125,6 +126,10 @@ public:
     static void setQuadPositions(Quad& quad, const AffineTransform& transform, const Rect& rect);
 
 private:
+    // Shaders and buffers are made again from their sources in a new context.
+    void forgetGLObjects() override;
+    bool rebuildGLObjects() override;
+
     // Flushes first when the submission cannot join the pending batch.
     void prepareBatch(Texture2D*& texture, const BlendFunc& blend, size_t vertexCount, size_t indexCount);
 

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/base/Redraw.h"
-#include "engine/render/GL.h"
 #include "engine/render/Texture2D.h"
 
 namespace eng {
@@ -130,46 +129,27 @@ Texture2D* TextAtlas::pageTexture(int index) {
         return nullptr;
     Page& page = _pages[size_t(index)];
     if (!page.texture) {
-        // The whole page from its CPU copy: the first use, or after the context was lost.
+        // The whole page from its CPU copy at its first use.
         page.texture = Texture2D::createWithRGBA(page.pixels.data(), kPageSize, kPageSize, true);
         page.texture->retain();
         page.pending.clear();
         return page.texture;
     }
-    if (page.pending.empty())
+    if (page.pending.empty() || !page.texture->getName())
         return page.texture;
-    const unsigned name = page.texture->getName();
-    if (!name)
-        return page.texture;
-    // The renderer caches what it bound: the binding is put back as it was.
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const size_t stride = size_t(kPageSize) * 4;
     for (const Region& r : page.pending) {
-        // GLES 2 has no row length for uploads: the rectangle is copied together first.
+        // GLES 2 has no row length for uploads: the rectangle is copied together first. The
+        // texture's own copy changes too, so a lost context brings back these pixels.
         _scratch.resize(size_t(r.width) * size_t(r.height) * 4);
         for (int row = 0; row < r.height; ++row)
             std::memcpy(&_scratch[size_t(row) * size_t(r.width) * 4],
                         &page.pixels[size_t(r.y + row) * stride + size_t(r.x) * 4], size_t(r.width) * 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        _scratch.data());
+        page.texture->updateRegion(r.x, r.y, r.width, r.height, _scratch.data());
         ++_subUploads;
     }
     page.pending.clear();
-    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
     return page.texture;
-}
-
-void TextAtlas::forgetGLObjects() {
-    for (Page& page : _pages) {
-        if (page.texture) {
-            page.texture->forgetGLObjects();
-            page.texture->release();
-            page.texture = nullptr;
-        }
-    }
 }
 
 const std::vector<uint8_t>& TextAtlas::pagePixels(int page) const {

@@ -13,8 +13,8 @@ class Texture2D;
 // Shared pages for the pixels of text labels, so that labels batch with each other: each label
 // keeps a slot (its rasterised image with a transparent border) on a page of 1024 x 1024.
 // A slot is written on the CPU copy of its page and sent with a sub-upload of its rectangle at
-// the next draw. The CPU copy stays, so every page can be rebuilt after the GL context is lost
-// (forgetGLObjects). Slots are reserved a little larger than the image (widths in steps of 16
+// the next draw. A page's texture keeps its pixels like any texture made in code, so it comes
+// back whole after the GL context is lost. Slots are reserved a little larger than the image (widths in steps of 16
 // pixels, shelves of similar height), so a score that grows by a digit usually stays where it is.
 // Frame thread only.
 class TextAtlas {
@@ -43,10 +43,6 @@ public:
     // Texture coordinates of the image stored in `slot` (inside its border).
     void imageCoordinates(const Slot& slot, int imageWidth, int imageHeight, float& u0, float& v0, float& u1,
                           float& v1) const;
-
-    // The context that owned the pages' textures is gone: they are made again from the CPU
-    // copies at their next use.
-    void forgetGLObjects();
 
     size_t pageCount() const { return _pages.size(); }
     // Sub-uploads done so far (for tests and benchmarks).

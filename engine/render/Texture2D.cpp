@@ -4,8 +4,10 @@
 
 #include <cstring>
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/render/GL.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 
 namespace eng {
@@ -41,6 +43,7 @@ Texture2D* Texture2D::createWithGLTexture(unsigned name, int width, int height, 
     texture->_width = width;
     texture->_height = height;
     texture->_premultiplied = premultiplied;
+    texture->_external = true;
     texture->autorelease();
     return texture;
 }
@@ -64,12 +67,38 @@ void Texture2D::updateWithRGBA(const uint8_t* pixels, int width, int height) {
     Redraw::request();
     _width = width;
     _height = height;
+    _sourceFile.clear();  // these pixels are the source now
     _pixels.resize(size_t(width) * height * 4);
     if (pixels)
         std::memcpy(_pixels.data(), pixels, _pixels.size());
     else
         std::fill(_pixels.begin(), _pixels.end(), 0);
     _dirty = true;
+}
+
+bool Texture2D::updateRegion(int x, int y, int width, int height, const uint8_t* pixels) {
+    if (!pixels || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > _width ||
+        y + height > _height) {
+        log("Texture2D::updateRegion: %dx%d at (%d, %d) is outside the %dx%d image", width, height, x, y,
+            _width, _height);
+        return false;
+    }
+    if (_pixels.empty()) {
+        log("Texture2D::updateRegion: \"%s\" keeps no pixels to change", _sourceFile.c_str());
+        return false;
+    }
+    const size_t rowBytes = size_t(width) * 4;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(&_pixels[(size_t(y + row) * _width + x) * 4], pixels + row * rowBytes, rowBytes);
+    if (!_name || _dirty)
+        return true;  // the whole image goes up at the next draw
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    return true;
 }
 
 void Texture2D::setFilter(Filter filter) {
@@ -80,9 +109,51 @@ void Texture2D::setFilter(Filter filter) {
 }
 
 void Texture2D::forgetGLObjects() {
+    _lostName = _lostName || _name != 0;  // forgotten twice (closed, then rebuilt) is still lost
     _name = 0;
     _dirty = !_pixels.empty();
     _filterDirty = true;
+}
+
+void Texture2D::collectRebuildJobs(std::vector<GLRebuildJob>& jobs) {
+    if (!_lostName || _external || !_pixels.empty() || _sourceFile.empty())
+        return;
+    // The bytes are read here, on the GL thread (the asset source need not be thread-safe); only
+    // the decoding runs on a worker.
+    _sourceBytes = FileUtils::getInstance().getDataFromFile(_sourceFile);
+    jobs.push_back({_sourceBytes.size(), [this] { decodeSource(); }});
+}
+
+void Texture2D::decodeSource() {
+    std::string error;
+    Image image = Image::decode(_sourceBytes, &error);
+    _sourceBytes.clear();
+    _sourceBytes.shrink_to_fit();
+    if (image.width != _width || image.height != _height) {
+        _rebuildError = image.empty() ? error : "the file changed size";
+        return;
+    }
+    image.premultiplyAlpha();
+    _pixels = std::move(image.pixels);
+}
+
+bool Texture2D::rebuildGLObjects() {
+    if (_external || !_lostName)
+        return true;  // a wrapped texture comes back with its maker; an unused one at its first draw
+    _lostName = false;
+    bool ok = true;
+    if (_pixels.empty()) {
+        log("Texture2D: cannot make \"%s\" (%dx%d) again after a lost GL context: %s; it stays "
+            "transparent",
+            _sourceFile.c_str(), _width, _height,
+            _rebuildError.empty() ? "no pixels kept" : _rebuildError.c_str());
+        _pixels.assign(size_t(_width) * _height * 4, 0);
+        ok = false;
+    }
+    _rebuildError.clear();
+    // At once rather than at the next draw: the texture was on the GPU before, so it is again.
+    upload();
+    return ok;
 }
 
 unsigned Texture2D::getName() {
@@ -107,9 +178,11 @@ void Texture2D::upload() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     _filterDirty = true;
     applyFilter();
-    // The GPU has its copy; the pixels stay only if the context may be lost and rebuilt.
-    _pixels.clear();
-    _pixels.shrink_to_fit();
+    // The GPU has its copy. A file can be read again after a lost context; other pixels stay.
+    if (!_sourceFile.empty()) {
+        _pixels.clear();
+        _pixels.shrink_to_fit();
+    }
 }
 
 void Texture2D::applyFilter() {

@@ -6,16 +6,22 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/GLObjects.h"
 
 namespace eng {
 
 // An RGBA8 image on the GPU. Pixels are kept on the CPU until the first draw uploads them, so
 // textures can be made before a GL context exists (and in tests that never draw).
 //
+// A lost GL context (see GLObjects) costs nothing but time: a texture decoded from a file drops
+// its pixels once uploaded and decodes the file again; any other texture (labels, pixels made
+// in code) keeps its pixels on the CPU for that. Change a texture only through this class, so
+// that the kept copy stays what the GPU shows.
+//
 // Alpha convention: a texture is either premultiplied (colour already multiplied by alpha; every
 // image decoded from a file is premultiplied at load) or straight. Draw premultiplied textures
 // with BlendFunc::ALPHA_PREMULTIPLIED and premultiplied vertex colours (Renderer::quadColor).
-class Texture2D : public Ref {
+class Texture2D : public Ref, public GLObject {
 public:
     enum class Filter { Linear, Nearest };
 
@@ -44,18 +50,37 @@ public:
     Filter getFilter() const { return _filter; }
     // Replaces the whole image (same size or not); uploaded at the next draw.
     void updateWithRGBA(const uint8_t* pixels, int width, int height);
+    // Replaces a rectangle (pixels from the top-left; `pixels` rows top to bottom, width * height
+    // * 4 bytes) of a texture that keeps its pixels: the kept copy, and the GPU's by a
+    // sub-upload when the texture is there already (needs the GL context then; the texture
+    // binding is left as it was). False, with a log line, for a rectangle outside the image or a
+    // texture decoded from a file (its file is what a lost context reads again).
+    bool updateRegion(int x, int y, int width, int height, const uint8_t* pixels);
 
     // The GL texture, uploading first when needed; needs a current GL context. 0 on failure.
     unsigned getName();
-    // Wraps an existing GL texture (render targets); the texture owns and deletes it.
+    // Wraps an existing GL texture (render targets); the texture owns and deletes it. Its maker
+    // makes it again after a lost context (adoptGLTexture).
     static Texture2D* createWithGLTexture(unsigned name, int width, int height, bool premultiplied);
+    void adoptGLTexture(unsigned name) { _name = name; }
 
-    // Drops GL objects without deleting them (the context that owned them is gone).
-    void forgetGLObjects();
+    // The file the pixels were decoded from (premultiplied), read again after a lost context;
+    // the pixels are then not kept once uploaded. Empty: the pixels are the source.
+    void setSourceFile(const std::string& path) { _sourceFile = path; }
+    const std::string& getSourceFile() const { return _sourceFile; }
+    // Whether the pixels are on the CPU now (before the first upload, or kept).
+    bool hasPixels() const { return !_pixels.empty(); }
 
     Texture2D() = default;
 
 private:
+    void forgetGLObjects() override;
+    void collectRebuildJobs(std::vector<GLRebuildJob>& jobs) override;
+    bool rebuildGLObjects() override;
+    bool isTexture() const override { return true; }
+    // On a worker: the file's bytes read for a rebuild become the pixels.
+    void decodeSource();
+
     void upload();
     void applyFilter();
 
@@ -66,7 +91,13 @@ private:
     unsigned _name = 0;
     bool _dirty = false;
     bool _filterDirty = true;
+    bool _external = false;  // wraps a GL texture made elsewhere
+    bool _lostName = false;  // had a GL name in the context that was lost
     std::vector<uint8_t> _pixels;
+    std::string _sourceFile;
+    // A rebuild's decoded file (or the reason it failed), filled by a worker.
+    std::vector<uint8_t> _sourceBytes;
+    std::string _rebuildError;
 };
 
 }  // namespace eng

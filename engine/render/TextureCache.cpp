@@ -57,8 +57,10 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     }
     Texture2D* texture =
         Texture2D::createWithPixels(std::move(image.pixels), image.width, image.height, true);
-    if (texture)
+    if (texture) {
+        texture->setSourceFile(key);
         _textures.insert(key, texture);
+    }
     return texture;
 }
 
@@ -80,11 +82,6 @@ void TextureCache::removeTextureForKey(const std::string& filename) {
 void TextureCache::removeAllTextures() {
     _textures.clear();
     _prefetched.clear();
-}
-
-void TextureCache::forgetGLObjects() {
-    for (const auto& key : _textures.keys())
-        _textures.at(key)->forgetGLObjects();
 }
 
 }  // namespace eng

@@ -33,8 +33,6 @@ public:
     Texture2D* getTextureForKey(const std::string& filename) const;
     void removeTextureForKey(const std::string& filename);
     void removeAllTextures();
-    // Every cached texture forgets its GL object (the GL context was destroyed).
-    void forgetGLObjects();
     size_t size() const { return _textures.size(); }
 
 private:

@@ -9,8 +9,12 @@
 #include <functional>
 #include <thread>
 
+#include "engine/app/Lifecycle.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/jni/Host.h"
+#include "engine/jni/JavaAudioBackend.h"
+#include "engine/jni/JavaCalls.h"
 #include "engine/nodes/Scene.h"
 #include "platform/AdManager.h"
 #include "platform/CPlatformDelegate.h"
@@ -107,6 +111,28 @@ TEST_F(DesktopHost, EventsAreWrittenAsJsonLines) {
         lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{R"({"name":"game_first_open","params":{}})",
                                                R"({"name":"point","params":{"score":184}})"}));
+}
+
+// The engine's sound through the Java side's player, as the phone plays it.
+TEST_F(DesktopHost, SoundGoesThroughTheJavaPlayer) {
+    const char* sound = eng::jni::JavaAudioBackend::kClass;
+    eng::jni::callVoid(sound, "reset", "()V");
+    ASSERT_TRUE(eng::jni::callBool(sound, "useAssetPackage", "(Ljava/lang/String;)Z",
+                                   {std::string(GAME_BINARY_DIR) + "/host/assets.zip"}));
+    eng::AudioEngine::useBackend(std::make_unique<eng::jni::JavaAudioBackend>());
+    auto& audio = eng::AudioEngine::getInstance();
+    EXPECT_STREQ(audio.getBackendName(), "java");
+    EXPECT_EQ(audio.playEffect("audio/click.mp3"), 1u);
+    EXPECT_EQ(audio.playEffect("audio/none.mp3"), 0u);
+    audio.playBackgroundMusic("audio/background.mp3");
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    eng::lifecycle::pause();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    eng::lifecycle::resume();
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    audio.stopBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    eng::AudioEngine::useSilentBackend();
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Node.h"
+#include "engine/desktop/GLContext.h"
+#include "engine/render/GLObjects.h"
 #include "engine/render/TextAtlas.h"
 #include "engine/text/TextRasterizer.h"
 #include "tests/render/RenderFixture.h"
@@ -119,9 +121,16 @@ TEST_F(TextAtlasTest, SlotsNeverOverlapAsImagesComeAndGo) {
 TEST_F(TextAtlasTest, PagesAreRebuiltFromTheirPixelsAfterTheContextIsLost) {
     eng::Node* root = eng::Node::create();
     root->addChild(scoreLabel("Level 12", 80, 30));
-    root->addChild(scoreLabel("Score 4567", 80, 70));
+    Label* score = scoreLabel("Score 4567", 80, 70);
+    root->addChild(score);
+    gametest::renderToImage(*root, 160, 100);
+    // A text changed after the page went up reaches the GPU as a sub-upload; a new context must
+    // bring back that text, not the page as it first went up.
+    score->setString("Score 4568");
     const eng::Image before = gametest::renderToImage(*root, 160, 100);
-    TextAtlas::getInstance().forgetGLObjects();
+    std::string error;
+    ASSERT_TRUE(eng::desktop::GLContext::getInstance().replaceContext(&error)) << error;
+    eng::GLObjects::rebuildAfterContextLoss();
     const eng::Image after = gametest::renderToImage(*root, 160, 100);
     EXPECT_EQ(before.pixels, after.pixels);
 }

@@ -214,7 +214,8 @@ TEST_F(RunnerTest, MalformedScriptStopsTheRunNamingTheLine) {
         {"wait 1\ndown 10\n", "script line 2"}, {"# c\n\nwait x\n", "script line 3"},
         {"key menu\n", "script line 1"},        {"jump 1 2\n", "unknown command"},
         {"wait -1\n", "script line 1"},         {"screenshot\n", "script line 1"},
-        {"up 1 2 3\n", "script line 1"},
+        {"up 1 2 3\n", "script line 1"},        {"pause\n", "pause wants"},
+        {"pause 10 lose\n", "lose-context"},    {"lose-context now\n", "takes nothing"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptCommand> commands;
@@ -231,6 +232,24 @@ TEST_F(RunnerTest, MalformedScriptStopsTheRunNamingTheLine) {
     std::string bad = write("bad.txt", "wait 1\nwiat 2\n");
     EXPECT_EQ(run({"--headless", "--script", bad}), 2);
     EXPECT_TRUE(clock.empty());
+}
+
+TEST_F(RunnerTest, APauseStopsTheFramesWhileTheWallClockMovesOn) {
+    std::string script =
+        write("pause.txt", "wait 0.05\npause 10\nwait 0.05\npause 2 lose-context\nwait 0.05\n");
+    ASSERT_EQ(run({"--headless", "--clock", "1000", "--script", script}), 0);
+    ASSERT_EQ(clock.size(), 9u);
+    // Three frames, the pause's ten seconds, a resumed frame counting no time, two frames...
+    const double expected[] = {1000 + 1 / 60.0, 1000 + 2 / 60.0, 1000 + 3 / 60.0,
+                               1010 + 3 / 60.0, 1010 + 4 / 60.0, 1010 + 5 / 60.0,
+                               1012 + 5 / 60.0, 1012 + 6 / 60.0, 1012 + 7 / 60.0};
+    for (size_t i = 0; i < clock.size(); ++i)
+        EXPECT_NEAR(clock[i], expected[i], 1e-6) << i;
+    std::vector<std::string> hooks;
+    for (const Heard& h : heard)
+        hooks.push_back(std::to_string(h.frame) + " " + h.what);
+    EXPECT_EQ(hooks,
+              (std::vector<std::string>{"3 background", "3 foreground", "6 background", "6 foreground"}));
 }
 
 TEST_F(RunnerTest, BadFlagsAreRefused) {

@@ -1,0 +1,158 @@
+// The app sent to the background and back, through the real executable: a lost GL context
+// redraws the very same picture, and a pause moves no game time (no hint, no wait, no ad
+// time-out comes early). Each case is a pair of runs, one without the event and one with it,
+// whose screenshots are compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/screens/ScenarioRun.h"
+
+namespace {
+using screentest::Scenario;
+using screentest::ScenarioResult;
+
+const char* const kNoAds = "ads.reward.load=fail\nads.full.load=fail\n";
+// One frame: the first frame after a resume counts no time, so a paused run is one frame
+// behind in frames (never in game time).
+const char* const kResumedFrame = "wait 0.0167\n";
+
+Scenario resumedGame(const std::string& name, const std::string& board, const std::string& host,
+                     const std::string& script) {
+    Scenario s;
+    s.name = name;
+    s.hostConfig = host;
+    s.script = script;
+    s.args = {"--set", "toturialGuided=bool:true", "--set", "gameInfo=string:" + board};
+    return s;
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The screenshots `shots` of two runs are the same files, byte for byte.
+void expectSameShots(const ScenarioResult& plain, const ScenarioResult& other,
+                     const std::vector<std::string>& shots) {
+    for (const std::string& shot : shots) {
+        const std::string a = readBytes(plain.folder + "/" + shot);
+        const std::string b = readBytes(other.folder + "/" + shot);
+        ASSERT_FALSE(a.empty()) << shot << "\n" << plain.log;
+        ASSERT_FALSE(b.empty()) << shot << "\n" << other.log;
+        EXPECT_TRUE(a == b) << shot << " differs: " << plain.folder << " and " << other.folder;
+    }
+}
+
+// A board whose two bottom rows clear at once when the last column's blocks fall.
+const std::string kTwoRowBoard =
+    "1234;4&1&0&0&4&0,3&2&0&4&7&0,4&3&1&0&4&0,3&4&1&4&7&0,2&5&2&6&8&0,1&6&3&7&8&0,1&1&4&7&8&0;"
+    "2&1&-1&0&2&0,2&2&-1&4&6&0;0";
+const char* const kClearingMove = "wait 3\ndown 594 525\nmove 560 525\nmove 516 525\nup 516 525\n";
+// The top bar's pause button opens the settings dialog.
+const char* const kOpenSettings = "wait 3\ndown 632 1288\nup 632 1288\nwait 1\n";
+
+struct LossCase {
+    const char* name;
+    std::string board;
+    std::string before;  // the script up to the loss
+};
+
+// The frames after a lost context are the frames without it.
+void checkLoss(const LossCase& c) {
+    const std::string after = "screenshot now.png\nwait 0.5\nscreenshot later.png\n";
+    {
+        const std::string name = std::string("context-") + c.name;
+        const ScenarioResult plain = run(resumedGame(name, c.board, kNoAds, c.before + after));
+        const ScenarioResult lost =
+            run(resumedGame(name + "-lost", c.board, kNoAds, c.before + "lose-context\n" + after));
+        ASSERT_EQ(plain.exitCode, 0) << plain.log;
+        ASSERT_EQ(lost.exitCode, 0) << lost.log;
+        ASSERT_NE(lost.log.find("GLObjects: the GL context was lost"), std::string::npos) << lost.log;
+        EXPECT_NE(lost.log.find(", 0 lost)"), std::string::npos) << "every file decoded again";
+        expectSameShots(plain, lost, {"now.png", "later.png"});
+        EXPECT_EQ(plain.events, lost.events);
+
+        // The same through a pause, as a phone loses it: pixels saved, context gone, rebuilt.
+        const ScenarioResult paused = run(resumedGame(
+            name + "-paused", c.board, kNoAds, c.before + "pause 10 lose-context\nscreenshot now.png\n"));
+        ASSERT_EQ(paused.exitCode, 0) << paused.log;
+        expectSameShots(plain, paused, {"now.png"});
+    }
+}
+
+TEST(ContextLoss, InTheMiddleOfAClear) {
+    checkLoss({"clear", kTwoRowBoard, std::string(kClearingMove) + "wait 0.4\n"});
+}
+
+TEST(ContextLoss, OnTheOverScreen) {
+    checkLoss({"over", screentest::nineRowBoard(1234),
+               std::string("wait 3\n") + screentest::kFinalMove + "wait 9.6\n"});
+}
+
+TEST(ContextLoss, WithADialogOpen) {
+    checkLoss({"dialog", screentest::nineRowBoard(1234), kOpenSettings});
+}
+
+struct PauseCase {
+    const char* name;
+    std::string board;
+    std::string host;
+    std::string before;         // up to the pause
+    std::vector<double> shots;  // seconds after the pause point, a screenshot at each
+};
+
+// Ten seconds in the background, against the same run without them.
+void checkPause(const PauseCase& c) {
+    {
+        std::string plainScript = c.before, pausedScript = c.before + "pause 10\n" + kResumedFrame;
+        std::vector<std::string> shots;
+        double at = 0;
+        for (double t : c.shots) {
+            const std::string step =
+                "wait " + std::to_string(t - at) + "\nscreenshot " + std::to_string(int(t * 10)) + ".png\n";
+            plainScript += step;
+            pausedScript += step;
+            shots.push_back(std::to_string(int(t * 10)) + ".png");
+            at = t;
+        }
+        const std::string name = std::string("pause-") + c.name;
+        const ScenarioResult plain = run(resumedGame(name, c.board, c.host, plainScript));
+        const ScenarioResult paused = run(resumedGame(name + "-paused", c.board, c.host, pausedScript));
+        ASSERT_EQ(plain.exitCode, 0) << plain.log;
+        ASSERT_EQ(paused.exitCode, 0) << paused.log;
+        expectSameShots(plain, paused, shots);
+        EXPECT_EQ(plain.events, paused.events);
+    }
+}
+
+TEST(Pause, DuringTheHintsIdleWait) {
+    // A tap on a block starts the hint's five idle seconds; the pause falls in them.
+    checkPause(
+        {"hint", kTwoRowBoard, kNoAds, "wait 3\ndown 594 525\nup 594 525\nwait 1\n", {2, 3.5, 3.8, 4.2, 5}});
+}
+
+TEST(Pause, DuringTheWaitAfterTheGameEnds) {
+    // 3.5 s after the last move's "over", the game's end (no video to offer).
+    checkPause({"over-wait",
+                screentest::nineRowBoard(1234),
+                kNoAds,
+                std::string("wait 3\n") + screentest::kFinalMove + "wait 1\n",
+                {2.4, 2.6, 4.0}});
+}
+
+TEST(Pause, DuringTheFullScreenAdsTimeOut) {
+    // The ad never reports closed: the over screen opens on the game's own 15 s time-out.
+    checkPause({"ad-timeout",
+                screentest::nineRowBoard(1234),
+                "ads.reward.load=fail\nads.full.load=ok\nads.full.loadDelay=1\nads.full.closeDelay=100\n",
+                std::string("wait 12\n") + screentest::kFinalMove + "wait 8\n",
+                {10.0, 11.5, 11.75, 12.0, 12.25, 12.5, 13.0}});
+}
+
+}  // namespace
