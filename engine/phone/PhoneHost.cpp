@@ -191,6 +191,7 @@ void PhoneHost::destroy() {
     _surface = false;
     _paused = false;
     _initialised = false;
+    _reported = 0;  // the next life reports its own mistakes
     log("PhoneHost::destroy: the application ended after %llu frames", static_cast<unsigned long long>(_framesDrawn));
 }
 
