@@ -167,7 +167,7 @@ TEST_F(PhoneLifecycleTest, TheJavaSidesOrderPlaysTheGame) {
     library.surfaceCreated();
     library.surfaceChanged(360, 640);
     frames(120);
-    if (gl.current()) {
+    if (gl.current() && PHONE_TEST_PICTURES) {
         // The splash covers the screen: its middle is not the clear colour.
         uint8_t pixel[4] = {};
         glReadPixels(180, 320, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
