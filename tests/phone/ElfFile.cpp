@@ -57,7 +57,8 @@ ElfSymbols readElfSymbols(const std::string& path) {
                     out.needed.push_back(stringAt(file, strings, entry.d_un.d_val));
             }
         } else if (section.sh_type == SHT_DYNSYM || section.sh_type == SHT_SYMTAB) {
-            for (size_t at = sizeof(Elf64_Sym); at + sizeof(Elf64_Sym) <= section.sh_size; at += sizeof(Elf64_Sym)) {
+            for (size_t at = sizeof(Elf64_Sym); at + sizeof(Elf64_Sym) <= section.sh_size;
+                 at += sizeof(Elf64_Sym)) {
                 Elf64_Sym symbol{};
                 if (!readAt(file, section.sh_offset + at, symbol))
                     break;

@@ -15,8 +15,8 @@ namespace {
 bool allowedNeeded(const std::string& name) {
     // The C and C++ runtime, GLES 2 and EGL, and what an app carries in its package.
     static const std::vector<std::string> allowed = {
-        "libc.so",     "libm.so",       "libdl.so",     "libstdc++.so", "libc++_shared.so", "libgcc_s.so",
-        "libGLESv2.so", "libEGL.so",    "libsqlite3.so", "libtinyxml2.so", "liblog.so"};
+        "libc.so",      "libm.so",   "libdl.so",      "libstdc++.so",   "libc++_shared.so", "libgcc_s.so",
+        "libGLESv2.so", "libEGL.so", "libsqlite3.so", "libtinyxml2.so", "liblog.so"};
     // The dynamic loader and (sanitizer builds only) the sanitizers' runtimes.
     static const std::vector<std::string> runtime = {"ld-linux-", "libasan.so", "libubsan.so"};
     auto stem = name.substr(0, name.find(".so") + 3);
@@ -56,9 +56,12 @@ TEST_F(PhoneLibraryFileTest, ExportsJniOnLoadAndTheJavaFunctionsOnly) {
 
 TEST_F(PhoneLibraryFileTest, HoldsNothingOfTheDesktopOrTheTestKit) {
     // Class and library names as they show in (mangled) symbol names.
-    const std::vector<std::string> foreign = {"FakeHost", "RecordingAudioBackend", "SdlMixer", "MixerLibrary",
-                                              "GLContext", "DesktopRunner", "Pango", "pango_", "SDL_",
-                                              "Fc", "snd_", "JNI_CreateJavaVM"};
+    const std::vector<std::string> foreign = {"FakeHost",  "RecordingAudioBackend",
+                                              "SdlMixer",  "MixerLibrary",
+                                              "GLContext", "DesktopRunner",
+                                              "Pango",     "pango_",
+                                              "SDL_",      "Fc",
+                                              "snd_",      "JNI_CreateJavaVM"};
     for (const std::string& name : elf.all)
         for (const std::string& bad : foreign)
             EXPECT_EQ(name.find(bad), std::string::npos) << name << " in libgame.so";

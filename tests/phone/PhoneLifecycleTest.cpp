@@ -26,8 +26,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(library.loaded()) << library.error();
         writable = std::filesystem::temp_directory_path() /
-                   ("phone-writable-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                   ("phone-writable-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(writable);
         std::filesystem::create_directories(writable);
     }
@@ -85,7 +85,8 @@ TEST_F(PhoneLifecycleTest, SecondInitIsIgnoredWithOneLine) {
     EXPECT_NE(firstInit.find("PhoneHost::init: assets"), std::string::npos) << firstInit;
     library.init("/elsewhere", "/elsewhere", "fr", "FR", 3.0f);
     library.init("", "", "", "", 0.0f);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{firstInit, "PhoneHost::init: called again; the first init stands"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{firstInit, "PhoneHost::init: called again; the first init stands"}));
 }
 
 // Frames and size changes before the surface exists, then frames before it has a size.
@@ -98,10 +99,10 @@ TEST_F(PhoneLifecycleTest, FramesBeforeTheSurfaceLeaveOneLineEach) {
     frames(30);
     library.surfaceChanged(0, -4);
     frames(3);
-    EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{"PhoneHost::drawFrame: no surface yet; the frame is skipped",
-                                        "PhoneHost::drawFrame: the surface has no size yet; the frame is skipped",
-                                        "PhoneHost::surfaceChanged: a surface without pixels; ignored"}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "PhoneHost::drawFrame: no surface yet; the frame is skipped",
+                               "PhoneHost::drawFrame: the surface has no size yet; the frame is skipped",
+                               "PhoneHost::surfaceChanged: a surface without pixels; ignored"}));
 }
 
 // A context for the library to draw into, as the app's GL view would make; none on a machine
@@ -115,9 +116,21 @@ public:
             _display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (_display == EGL_NO_DISPLAY || !eglInitialize(_display, nullptr, nullptr))
             return;
-        const EGLint config[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                 EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                 EGL_STENCIL_SIZE, 8, EGL_NONE};
+        const EGLint config[] = {EGL_SURFACE_TYPE,
+                                 EGL_PBUFFER_BIT,
+                                 EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_ES2_BIT,
+                                 EGL_RED_SIZE,
+                                 8,
+                                 EGL_GREEN_SIZE,
+                                 8,
+                                 EGL_BLUE_SIZE,
+                                 8,
+                                 EGL_ALPHA_SIZE,
+                                 8,
+                                 EGL_STENCIL_SIZE,
+                                 8,
+                                 EGL_NONE};
         EGLConfig chosen{};
         EGLint count = 0;
         if (!eglChooseConfig(_display, config, &chosen, 1, &count) || count < 1)
@@ -197,7 +210,8 @@ TEST_F(PhoneLifecycleTest, InitAfterDestroyStartsOver) {
         frames(10);
         StderrCapture log;
         destroy();
-        EXPECT_EQ(log.lines(), std::vector<std::string>{"PhoneHost::destroy: the application ended after 10 frames"});
+        EXPECT_EQ(log.lines(),
+                  std::vector<std::string>{"PhoneHost::destroy: the application ended after 10 frames"});
     }
 }
 
