@@ -2,9 +2,9 @@
 
 #include <elf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace phonetest {
 
@@ -30,8 +30,10 @@ std::string stringAt(const std::vector<char>& file, const Elf64_Shdr& table, siz
 
 ElfSymbols readElfSymbols(const std::string& path) {
     ElfSymbols out;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<char> file(in ? size_t(in.tellg()) : 0);
+    in.seekg(0);
+    in.read(file.data(), std::streamsize(file.size()));
     Elf64_Ehdr header{};
     if (!readAt(file, 0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
         header.e_ident[EI_CLASS] != ELFCLASS64) {

@@ -32,8 +32,12 @@ bool allowedNeeded(const std::string& name) {
 class PhoneLibraryFileTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(elf.error, ""); }
-    // Read once: the debug library is large.
-    static inline const phonetest::ElfSymbols elf = phonetest::readElfSymbols(PHONE_LIBRARY);
+    // Read once per process: a debug library is large.
+    static const phonetest::ElfSymbols& library() {
+        static const phonetest::ElfSymbols symbols = phonetest::readElfSymbols(PHONE_LIBRARY);
+        return symbols;
+    }
+    const phonetest::ElfSymbols& elf = library();
 };
 
 TEST_F(PhoneLibraryFileTest, NeedsOnlyTheRuntimeGlesAndWhatAnAppShips) {
