@@ -1,7 +1,9 @@
 // The phone library as an app's Java side drives it, through its exported entry points: the
 // right order plays the game; calls out of order leave one log line and nothing else.
+#if PHONE_TEST_EGL
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#endif
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
@@ -107,6 +109,7 @@ TEST_F(PhoneLifecycleTest, FramesBeforeTheSurfaceLeaveOneLineEach) {
 
 // A context for the library to draw into, as the app's GL view would make; none on a machine
 // without EGL (then GL calls do nothing and only the pixels go unchecked).
+#if PHONE_TEST_EGL
 class Pbuffer {
 public:
     Pbuffer(int width, int height) {
@@ -160,6 +163,13 @@ private:
     EGLContext _context = EGL_NO_CONTEXT;
     bool _current = false;
 };
+#else
+class Pbuffer {
+public:
+    Pbuffer(int, int) {}
+    bool current() const { return false; }
+};
+#endif
 
 // The lines that say something went wrong in a run that should have none.
 std::vector<std::string> troubleIn(const std::vector<std::string>& lines) {
