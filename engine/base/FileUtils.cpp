@@ -99,6 +99,8 @@ std::string FileUtils::resolve(const std::string& filename) const {
         log("FileUtils: refusing a path that leaves the asset root: %s", filename.c_str());
         return {};
     }
+    if (_root.empty())
+        return {};  // no folder (an app that reads only its package)
     fs::path root(_root);
     for (const auto& search : _searchPaths) {
         fs::path candidate = (root / search / path).lexically_normal();

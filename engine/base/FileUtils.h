@@ -23,6 +23,7 @@ class FileUtils {
 public:
     static FileUtils& getInstance();
 
+    // An empty root is no folder at all: relative names are then found only in the package.
     void setAssetRoot(const std::string& root);
     const std::string& getAssetRoot() const { return _root; }
     // Folders under the root tried in order; "" (the root itself) is always tried last.

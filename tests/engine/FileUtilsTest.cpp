@@ -104,6 +104,9 @@ TEST_F(Files, ThePackageIsReadByNameAfterTheFolder) {
     for (const char* name : {"../db/packed.json", "/db/packed.json", "db/../../x"})
         EXPECT_EQ(files.getStringFromFile(name), "") << name;
     EXPECT_TRUE(package->asked.empty());
+    // Without a folder only the package answers (never the working directory).
+    files.setAssetRoot("");
+    EXPECT_EQ(files.getStringFromFile("db/a.json"), "package");
 }
 
 }  // namespace
