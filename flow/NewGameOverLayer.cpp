@@ -27,6 +27,9 @@
 #include "ui/ZekSprites.h"
 
 namespace {
+
+// Kept free between the over screen's cup and the best score beside it.
+constexpr float kCupClear = 6;
 constexpr const char* kCountKey = "NewGameOverLayer::count";
 // Scores above this go to the high leaderboard.
 constexpr int kHighLeaderboardScore = 100000;
@@ -70,7 +73,8 @@ bool NewGameOverLayer::isRatingGame(int n, int best) {
 }
 
 int NewGameOverLayer::countStep(int s) {
-    return s < 41 ? 1 : (s + 39) / 40;
+    // ceil(s / 40) without forming s + 39, which overflows for the largest scores.
+    return s < 41 ? 1 : s / 40 + (s % 40 != 0 ? 1 : 0);
 }
 
 float NewGameOverLayer::countInterval(int s) {
@@ -259,8 +263,11 @@ void NewGameOverLayer::buildScoreView() {
         if (label)
             half = std::max(half, label->getContentSize().width / 2);
     }
-    const float margin = half > 145 ? half + 70 : 145;
     eng::Sprite* cup = isNewRecord ? nullptr : zek_CreateSprite("game/cup.png");
+    // 145 from the centre, or half the number plus 70 when the number is wider; the cup also
+    // moves out that far when at 145 it would touch the number (a 6-digit best did).
+    const float cupHalf = cup ? cup->getContentSize().width / 2 : 0;
+    const float margin = half > 145 || half + cupHalf + kCupClear > 145 ? half + 70 : 145;
     if (cup) {
         cup->setPosition(0.5f * W - margin, bestY);
         cup->setVisible(false);
@@ -308,7 +315,11 @@ void NewGameOverLayer::buildScoreView() {
 
 void NewGameOverLayer::countTick(float) {
     const int target = GameData::getInstance()->getCurScoreNum();
-    shownScore += countStepValue;
+    // Compared as a distance, so the last step never runs past INT_MAX.
+    if (static_cast<long long>(target) - shownScore > countStepValue)
+        shownScore += countStepValue;
+    else
+        shownScore = target;
     if (shownScore >= target) {
         shownScore = target;
         unschedule(kCountKey);
@@ -316,6 +327,7 @@ void NewGameOverLayer::countTick(float) {
             scoreLabel->setString(number(shownScore));
         const int n = GameData::getInstance()->getGamePlayedTimes();
         if (isRatingGame(n, GameData::getInstance()->getBestScoreNum()) && screen_dialogs::rateShouldShow()) {
+            GameData::getInstance()->setShowRatePlayedTimes(n);
             if (eng::Node* rate = screen_dialogs::makeRateIntercept())
                 addChild(rate, kDialogZOrder);
         }

@@ -1,7 +1,9 @@
 #include "flow/NewGameTopLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "board/BoardRules.h"
 #include "board/GameLayerData.h"
 #include "board/IntBox.h"
 #include "engine/base/Director.h"
@@ -47,8 +49,37 @@ eng::Label* makeNumberLabel(int value) {
     return label;
 }
 
-int ceilDiv(int a, int b) {
-    return (a + b - 1) / b;
+using NumberSpan = NewGameTopLayer::NumberSpan;
+constexpr float kRim = 5;
+constexpr float kClear = 4;
+
+// Keeps a number inside its capsule: where the bar puts it while it fits there, else scaled down
+// to the free width and centred in it, so a score of any length stays inside.
+void fitNumber(eng::Label* label, const NumberSpan& span) {
+    if (!label)
+        return;
+    label->setScale(1);
+    const eng::Rect text = label->getTextRect();
+    const float anchorX = label->getAnchorPoint().x * label->getContentSize().width;
+    // The glyphs' extent relative to the label's position, at scale 1.
+    const float from = text.origin.x - anchorX, to = from + text.size.width;
+    if (span.partX + from >= span.left && span.partX + to <= span.right) {
+        label->setPositionX(span.partX);
+        return;
+    }
+    const float scale = std::min(1.0f, (span.right - span.left) / std::max(1.0f, text.size.width));
+    label->setScale(scale);
+    label->setPositionX((span.left + span.right) / 2 - (from + to) / 2 * scale);
+}
+
+// ceil(a / b) for a > 0, in a width where a + b - 1 cannot overflow.
+int ceilDiv(long long a, int b) {
+    return static_cast<int>((a + b - 1) / b);
+}
+
+// `value` moved `step` towards `target`, never past it (nor past INT_MAX).
+int stepTowards(int value, int step, int target) {
+    return static_cast<long long>(target) - value > step ? value + step : target;
 }
 }  // namespace
 
@@ -117,8 +148,11 @@ void NewGameTopLayer::initView() {
     cup->setPosition(25, bestBoxH / 2 + 5);
     bestBox->addChild(cup);
     bestLabel = makeNumberLabel(GameData::getInstance()->getBestScoreNum());
+    bestSpan = {142, cup->getPositionX() + cup->getContentSize().width / 2 + kClear,
+                bestBox->getContentSize().width - kRim - kClear};
     if (bestLabel) {
         bestLabel->setPosition(142, bestBoxH / 2);
+        fitNumber(bestLabel, bestSpan);
         bestBox->addChild(bestLabel);
     }
 
@@ -131,8 +165,11 @@ void NewGameTopLayer::initView() {
     star->setVisible(false);
     scoreBox->addChild(star);
     scoreLabel = makeNumberLabel(GameData::getInstance()->getCurScoreNum());
+    // The star is hidden: the whole capsule is the score's.
+    scoreSpan = {scoreBoxSize.width / 2, kRim + kClear, scoreBoxSize.width - kRim - kClear};
     if (scoreLabel) {
         scoreLabel->setPosition(scoreBoxSize.width / 2, scoreBoxSize.height / 2);
+        fitNumber(scoreLabel, scoreSpan);
         scoreBox->addChild(scoreLabel);
     }
 }
@@ -147,7 +184,8 @@ void NewGameTopLayer::forEachMilestone(int oldScore, int newScore, bool firstGam
         }
         return;
     }
-    for (int i = oldScore / 100; i <= newScore / 100 - 1; ++i) {
+    // Milestones under the thousands stop at 2000.
+    for (int i = oldScore / 100; i <= std::min(newScore / 100 - 1, 19); ++i) {
         const int e = (i + 1) * 100;
         if (e > 2000)
             continue;
@@ -168,7 +206,8 @@ void NewGameTopLayer::onScoreUpdated(eng::Ref* object) {
     const int storedScore = data->getCurScoreNum();
     if (storedScore <= 0)
         sendEvent("game_start");
-    targetScoreNum += points;
+    targetScoreNum =
+        board::clampedSum(targetScoreNum, points, "NewGameTopLayer::onScoreUpdated score + points");
     if (shared->getIsToturialGuided() && !isNewRecord && startBestScoreNum > 0 &&
         startBestScoreNum < targetScoreNum) {
         isNewRecord = true;
@@ -193,8 +232,9 @@ void NewGameTopLayer::onScoreUpdated(eng::Ref* object) {
                              sendNumbered(name, value);
                      });
     scoreStep = points > 60 ? ceilDiv(points, 60) : 1;
-    bestStep =
-        targetScoreNum > data->getBestScoreNum() ? ceilDiv(targetScoreNum - data->getBestScoreNum(), 60) : 0;
+    // In a wider type: the best comes from the store and may be anything.
+    const long long aboveBest = static_cast<long long>(targetScoreNum) - data->getBestScoreNum();
+    bestStep = aboveBest > 0 ? ceilDiv(aboveBest, 60) : 0;
     data->setCurScoreNum(targetScoreNum);
     if (data->getBestScoreNum() < targetScoreNum && shared->getIsToturialGuided())
         data->setBestScoreNum(targetScoreNum);
@@ -208,18 +248,22 @@ void NewGameTopLayer::onScoreUpdated(eng::Ref* object) {
 
 void NewGameTopLayer::countTick(float) {
     if (curScoreNum < targetScoreNum) {
-        curScoreNum += scoreStep;
+        curScoreNum = stepTowards(curScoreNum, scoreStep, targetScoreNum);
         if (bestStep > 0)
-            curBestScoreNum += bestStep;
+            curBestScoreNum = stepTowards(curBestScoreNum, bestStep, targetScoreNum);
         if (curScoreNum >= targetScoreNum) {
             curScoreNum = targetScoreNum;
             if (bestStep > 0)
                 curBestScoreNum = targetScoreNum;
         }
-        if (scoreLabel)
+        if (scoreLabel) {
             scoreLabel->setString(number(curScoreNum));
-        if (bestStep > 0 && bestLabel)
+            fitNumber(scoreLabel, scoreSpan);
+        }
+        if (bestStep > 0 && bestLabel) {
             bestLabel->setString(number(curBestScoreNum));
+            fitNumber(bestLabel, bestSpan);
+        }
     }
     if (curScoreNum >= targetScoreNum)
         unschedule(kTickKey);

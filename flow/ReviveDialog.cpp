@@ -55,9 +55,12 @@ void ReviveDialog::initView() {
         helpHolder->addChild(help);
     }
 
-    tipLabel = MultiLangLabelTTF::create("get_more_revive_tips", 30, eng::Size(480, 70),
-                                         eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+    MultiLangLabelTTF* tip =
+        MultiLangLabelTTF::create("get_more_revive_tips", 30, eng::Size(480, 70), eng::TextHAlignment::CENTER,
+                                  eng::TextVAlignment::CENTER);
+    tipLabel = tip;
     if (tipLabel) {
+        tip->setFitRoom(tip->getDimensions());
         tipLabel->setColor(eng::Color3B{191, 130, 138});
         tipLabel->setPosition(0, -155);
         view->addChild(tipLabel);
@@ -126,9 +129,9 @@ void ReviveDialog::onReviveClick(MySprite*) {
                 removeFromParent();
             },
             [this](VideoAdsHandler*) {
-                // The video never came: end the game as after a cancel, so the player is not
-                // left in a finished game with nothing on screen.
-                eng::log("ReviveDialog: the video did not load in time, the game ends");
+                // The video never came or never finished: end the game as after a cancel, so the
+                // player is not left in a finished game with nothing on screen.
+                eng::log("ReviveDialog: no video in time, the game ends");
                 tapGuard = true;
                 if (revivewCancelCallback)
                     revivewCancelCallback(this);
