@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "engine/base/Log.h"
-#include "engine/jni/FakeHost.h"
-#include "engine/jni/Host.h"
+#include "engine/desktop/Host.h"
 #include "engine/jni/JavaCalls.h"
 #include "platform/CPlatformDelegate.h"
 #include "platform/JavaClassPaths.h"
+#include "testsupport/FakeHost.h"
 
 namespace {
 

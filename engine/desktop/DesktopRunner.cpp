@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/app/Lifecycle.h"
+#include "engine/platform/Lifecycle.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
@@ -25,13 +25,13 @@
 #include "engine/base/Random.h"
 #include "engine/base/Redraw.h"
 #include "engine/base/UserDefault.h"
-#include "engine/desktop/Device.h"
 #include "engine/desktop/GLContext.h"
+#include "engine/desktop/Host.h"
 #include "engine/desktop/Script.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/InputQueue.h"
-#include "engine/jni/Host.h"
 #include "engine/nodes/Scene.h"
+#include "engine/platform/Device.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/UserDefault.h"
+#include "testsupport/RecordingAudioBackend.h"
 #include "ui/Audio.h"
 
 using namespace eng;

@@ -9,10 +9,10 @@
 #include <functional>
 #include <thread>
 
-#include "engine/app/Lifecycle.h"
+#include "engine/platform/Lifecycle.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
-#include "engine/jni/Host.h"
+#include "engine/desktop/Host.h"
 #include "engine/jni/JavaAudioBackend.h"
 #include "engine/jni/JavaCalls.h"
 #include "engine/nodes/Scene.h"

@@ -3,9 +3,9 @@
 #include <fstream>
 
 #include "BridgeFixture.h"
-#include "engine/jni/Host.h"
-#include "platform/FakeHostServices.h"
+#include "engine/desktop/Host.h"
 #include "platform/FireBaseSdk.h"
+#include "testsupport/FakeHostServices.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/desktop/GLContext.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Node.h"
-#include "engine/desktop/GLContext.h"
 #include "engine/render/GLObjects.h"
 #include "engine/render/TextAtlas.h"
 #include "engine/text/TextRasterizer.h"

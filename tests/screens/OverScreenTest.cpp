@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/nodes/Label.h"
 #include "flow/NewGameOverLayer.h"
 #include "tests/screens/ScreensFixture.h"
+#include "testsupport/RecordingAudioBackend.h"
 
 namespace {
 class OverScreenScene : public ScreensFixture {

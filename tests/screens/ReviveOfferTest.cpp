@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "engine/jni/FakeHost.h"
-#include "engine/jni/Host.h"
+#include "engine/desktop/Host.h"
 #include "flow/ReviveDialog.h"
 #include "flow/VideoAdsHandler.h"
 #include "platform/HostCallbacks.h"
 #include "platform/JavaClassPaths.h"
 #include "tests/screens/ScreensFixture.h"
+#include "testsupport/FakeHost.h"
 #include "ui/MySprite.h"
 
 namespace {

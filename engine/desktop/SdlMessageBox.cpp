@@ -1,0 +1,38 @@
+#include "engine/desktop/SdlMessageBox.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "engine/base/Log.h"
+
+namespace eng::desktop {
+
+namespace {
+
+// A window the player can see: SDL's video is up on a real display driver and a window holds
+// the GL context.
+SDL_Window* visibleWindow() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        return nullptr;
+    }
+    return SDL_GL_GetCurrentWindow();
+}
+
+}  // namespace
+
+void showSdlMessageBox(const std::string& title, const std::string& text) {
+    SDL_Window* window = visibleWindow();
+    if (!window) {
+        return;
+    }
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window) != 0) {
+        log("MessageBox: cannot show it: %s", SDL_GetError());
+    }
+}
+
+}  // namespace eng::desktop
