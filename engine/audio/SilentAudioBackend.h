@@ -18,6 +18,8 @@ public:
     void preloadEffect(const std::string&, const std::string&) override {}
     void unloadEffect(const std::string&, const std::string&) override {}
     void setEffectsVolume(float) override {}
+    void pauseAllEffects() override {}
+    void resumeAllEffects() override {}
 
     void playBackgroundMusic(const std::string&, const std::string&, bool) override {
         _musicPlaying = true;

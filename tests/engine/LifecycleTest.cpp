@@ -6,12 +6,13 @@
 
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/platform/Lifecycle.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/desktop/Application.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Lifecycle.h"
 #include "tests/engine/FrameFixture.h"
+#include "testsupport/RecordingAudioBackend.h"
 
 namespace {
 
