@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -49,6 +50,22 @@ bool isCorruption(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// "file:" URI of a path, opened without locks or a -shm file.
+std::string immutableUri(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 0xf];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 std::string& configuredPath() {
     static std::string path = UserDefault::defaultStorePath();
     return path;
@@ -75,15 +92,20 @@ UserDefault::UserDefault(const std::string& path) : _path(path) {
         if (openDatabase() && loadEntries())
             return;
     }
-    log("UserDefault: cannot open settings store %s for writing (%s); settings are kept in memory only",
-        _path.c_str(), _db ? sqlite3_errmsg(_db) : "out of memory");
+    std::string reason = _db ? sqlite3_errmsg(_db) : "out of memory";
     closeDatabase();
     _memoryOnly = true;
     // What can still be read is kept, so an unwritable store loses nothing it had.
-    _entries.clear();
-    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        loadEntries();
+    bool read = openReadOnly();
     closeDatabase();
+    if (read) {
+        log("UserDefault: cannot open settings store %s for writing (%s); read its %zu values, changes are "
+            "kept in memory only",
+            _path.c_str(), reason.c_str(), _entries.size());
+    } else {
+        log("UserDefault: cannot open settings store %s (%s); settings are kept in memory only",
+            _path.c_str(), reason.c_str());
+    }
 }
 
 UserDefault::~UserDefault() {
@@ -112,6 +134,24 @@ bool UserDefault::openDatabase() {
         return false;
     }
     return sqlite3_prepare_v2(_db, "DELETE FROM settings WHERE key = ?1", -1, &_delete, nullptr) == SQLITE_OK;
+}
+
+bool UserDefault::openReadOnly() {
+    // A plain read-only open also reads what a killed process left in the write-ahead log, but it
+    // needs the -shm index file, which a read-only folder or a full disk may not let it make.
+    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK && loadEntries())
+        return true;
+    closeDatabase();
+    _entries.clear();
+    // Immutable: no locks and no -shm, just the main file (which holds every value a clean exit
+    // left: the last connection folds the log into it when it closes).
+    if (sqlite3_open_v2(immutableUri(_path).c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK &&
+        loadEntries()) {
+        return true;
+    }
+    _entries.clear();
+    return false;
 }
 
 bool UserDefault::loadEntries() {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -132,6 +137,132 @@ TEST_F(SettingsStore, AnUnwritableStoreKeepsWorkingInMemory) {
     }
     EXPECT_EQ(logs.size(), 1u) << "one line, not one per write";
 }
+
+// A store on a disk that will not take writes: a small tmpfs made read-only, or filled to the last
+// block. Mounting needs root (or CAP_SYS_ADMIN); elsewhere the cases are skipped with a word.
+enum class Disk { ReadOnly, Full };
+enum class LastExit { Clean, Killed };
+
+struct UnwritableCase {
+    const char* name;
+    Disk disk;
+    LastExit lastExit;
+};
+
+class UnwritableDisk : public ::testing::TestWithParam<UnwritableCase> {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("settings-disk-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        fs::create_directories(dir);
+        if (::mount("tmpfs", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") != 0) {
+            std::string why = std::strerror(errno);
+            fs::remove_all(dir);
+            GTEST_SKIP() << "cannot mount a small tmpfs at " << dir << " (" << why
+                         << "); run as root to test a read-only folder and a full disk";
+        }
+        mounted = true;
+        path = (dir / "settings.db").string();
+        logging::setCapture([this](const std::string& line) { logs.push_back(line); });
+    }
+    void TearDown() override {
+        logging::setCapture(nullptr);
+        if (mounted)
+            ::umount2(dir.c_str(), MNT_DETACH);
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    void writeStoreAsAPlayerLeftIt() {
+        {
+            UserDefault store(path);
+            ASSERT_TRUE(store.isPersistent());
+            store.setIntegerForKey("bestScoreNum", 4321);
+            store.setIntegerForKey("playTimes", 17);
+            store.setBoolForKey("toturialGuided", true);
+            store.setStringForKey("gameInfo", "12|1,3,0,2,4,0;|0");
+        }
+        if (GetParam().lastExit == LastExit::Killed) {
+            // A connection that never checkpoints and is still open when the files are copied:
+            // the -wal and -shm a killed process leaves behind.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr);
+            ASSERT_EQ(sqlite3_exec(db, "UPDATE settings SET value = 5000 WHERE key = 'bestScoreNum';",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            fs::path copy = dir / "copy";
+            fs::create_directories(copy);
+            for (const char* suffix : {"", "-wal", "-shm"})
+                fs::copy_file(path + suffix, (copy / "settings.db").string() + suffix);
+            sqlite3_close(db);
+            for (const char* suffix : {"", "-wal", "-shm"})
+                fs::rename((copy / "settings.db").string() + suffix, path + suffix);
+            fs::remove(copy);
+            ASSERT_TRUE(fs::exists(path + "-wal"));
+        }
+    }
+
+    void makeDiskUnwritable() {
+        if (GetParam().disk == Disk::ReadOnly) {
+            ASSERT_EQ(::mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0)
+                << std::strerror(errno);
+            return;
+        }
+        std::ofstream fill(dir / "fill", std::ios::binary);
+        std::string block(4096, 'x');
+        while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {
+        }
+        ASSERT_EQ(fs::space(dir).available, 0u);
+    }
+
+    fs::path dir;
+    std::string path;
+    bool mounted = false;
+    std::vector<std::string> logs;
+};
+
+TEST_P(UnwritableDisk, EveryStoredValueIsReadAndChangesStayInMemory) {
+    writeStoreAsAPlayerLeftIt();
+    makeDiskUnwritable();
+    int expectedBest = GetParam().lastExit == LastExit::Killed ? 5000 : 4321;
+    {
+        // (After a kill the existing -shm lets SQLite open the file for writing; the first write
+        // then fails. Either way the player sees the same.)
+        UserDefault store(path);
+        EXPECT_EQ(store.getIntegerForKey("bestScoreNum"), expectedBest);
+        EXPECT_EQ(store.getIntegerForKey("playTimes"), 17);
+        EXPECT_TRUE(store.getBoolForKey("toturialGuided"));
+        EXPECT_EQ(store.getStringForKey("gameInfo"), "12|1,3,0,2,4,0;|0");
+
+        store.setIntegerForKey("playTimes", 18);
+        store.setStringForKey("gameInfo", "");
+        store.deleteValueForKey("toturialGuided");
+        EXPECT_EQ(store.getIntegerForKey("playTimes"), 18);
+        EXPECT_EQ(store.getStringForKey("gameInfo", "none"), "");
+        EXPECT_FALSE(store.hasKey("toturialGuided"));
+        ASSERT_EQ(logs.size(), 1u) << "one line, not one per write";
+        EXPECT_NE(logs[0].find("kept in memory"), std::string::npos) << logs[0];
+    }
+    // The file is untouched: the next start with a writable disk sees what the player had.
+    if (GetParam().disk == Disk::ReadOnly)
+        ASSERT_EQ(::mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT, nullptr), 0) << std::strerror(errno);
+    else
+        fs::remove(dir / "fill");
+    UserDefault reopened(path);
+    EXPECT_TRUE(reopened.isPersistent());
+    EXPECT_EQ(reopened.getIntegerForKey("bestScoreNum"), expectedBest);
+    EXPECT_EQ(reopened.getIntegerForKey("playTimes"), 17);
+    EXPECT_TRUE(reopened.getBoolForKey("toturialGuided"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, UnwritableDisk,
+    ::testing::Values(UnwritableCase{"ReadOnlyFolder", Disk::ReadOnly, LastExit::Clean},
+                      UnwritableCase{"ReadOnlyFolderAfterAKill", Disk::ReadOnly, LastExit::Killed},
+                      UnwritableCase{"FullDisk", Disk::Full, LastExit::Clean},
+                      UnwritableCase{"FullDiskAfterAKill", Disk::Full, LastExit::Killed}),
+    [](const ::testing::TestParamInfo<UnwritableCase>& param) { return param.param.name; });
 
 TEST_F(SettingsStore, TheSharedInstanceFollowsTheConfiguredPath) {
     std::string previous = UserDefault::getStorePath();
