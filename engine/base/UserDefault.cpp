@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "engine/base/FileUtils.h"
@@ -275,12 +277,29 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) cons
     const Entry* e = find(key);
     if (!e)
         return defaultValue;
+    constexpr int low = std::numeric_limits<int>::min();
+    constexpr int high = std::numeric_limits<int>::max();
     switch (e->type) {
         case Type::Int:
         case Type::Bool:
+            if (e->integer < low || e->integer > high) {
+                log("UserDefault: %s holds %lld, beyond an int; read as %d", key.c_str(),
+                    static_cast<long long>(e->integer), e->integer < 0 ? low : high);
+                return e->integer < 0 ? low : high;
+            }
             return static_cast<int>(e->integer);
         case Type::Float:
         case Type::Double:
+            if (std::isnan(e->real)) {
+                log("UserDefault: %s holds no number; read as %d", key.c_str(), defaultValue);
+                return defaultValue;
+            }
+            // Bounds one past an int's, exact as doubles: what truncates into an int is read as it is.
+            if (e->real <= static_cast<double>(low) - 1.0 || e->real >= static_cast<double>(high) + 1.0) {
+                log("UserDefault: %s holds %.15g, beyond an int; read as %d", key.c_str(), e->real,
+                    e->real < 0 ? low : high);
+                return e->real < 0 ? low : high;
+            }
             return static_cast<int>(e->real);
         case Type::String:
             return defaultValue;
@@ -289,7 +308,14 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) cons
 }
 
 float UserDefault::getFloatForKey(const std::string& key, float defaultValue) const {
-    return static_cast<float>(getDoubleForKey(key, defaultValue));
+    double value = getDoubleForKey(key, defaultValue);
+    constexpr double high = std::numeric_limits<float>::max();
+    if (std::fabs(value) > high) {
+        log("UserDefault: %s holds %.15g, beyond a float; read as %g", key.c_str(), value,
+            value < 0 ? -high : high);
+        return static_cast<float>(value < 0 ? -high : high);
+    }
+    return static_cast<float>(value);
 }
 
 double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) const {

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,56 @@ TEST_F(SettingsStore, ReadsWithAnotherTypeConvertOnlyWherePlain) {
     EXPECT_TRUE(store.getBoolForKey("double", true));
     EXPECT_DOUBLE_EQ(store.getDoubleForKey("bool", -1.0), -1.0);
     EXPECT_EQ(store.getIntegerForKey("missing", 9), 9);
+}
+
+TEST_F(SettingsStore, NumbersBeyondTheTypeReadAreClampedWithALogLine) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    {
+        UserDefault store(path);
+        store.setDoubleForKey("bestScoreNum", 1e300);
+        store.setDoubleForKey("negative", -1e300);
+        store.setDoubleForKey("justInside", 2147483647.9);
+        store.setDoubleForKey("justInsideBelow", -2147483648.9);
+        store.setDoubleForKey("justOutside", 2147483648.0);
+    }
+    // Integers wider than an int, as another program (or an older build) may have left them.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO settings VALUES ('wide', 'int', 1099511627776);"
+                           "INSERT INTO settings VALUES ('wideNegative', 'int', -1099511627776);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    UserDefault store(path);
+    struct Case {
+        const char* key;
+        int expected;
+        bool logged;
+    };
+    for (const Case& c : std::vector<Case>{{"bestScoreNum", kMax, true},
+                                           {"negative", kMin, true},
+                                           {"justInside", kMax, false},
+                                           {"justInsideBelow", kMin, false},
+                                           {"justOutside", kMax, true},
+                                           {"wide", kMax, true},
+                                           {"wideNegative", kMin, true}}) {
+        logs.clear();
+        EXPECT_EQ(store.getIntegerForKey(c.key, 7), c.expected) << c.key;
+        ASSERT_EQ(logs.size(), c.logged ? 1u : 0u) << c.key;
+        if (c.logged) {
+            EXPECT_NE(logs[0].find(c.key), std::string::npos) << logs[0];
+        }
+    }
+    logs.clear();
+    EXPECT_FLOAT_EQ(store.getFloatForKey("bestScoreNum"), std::numeric_limits<float>::max());
+    EXPECT_EQ(logs.size(), 1u);
+
+    UserDefault memory("");
+    memory.setDoubleForKey("nan", std::nan(""));
+    EXPECT_EQ(memory.getIntegerForKey("nan", 7), 7);
 }
 
 TEST_F(SettingsStore, ACorruptFileIsMovedAsideAndReplaced) {
