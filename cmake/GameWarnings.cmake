@@ -12,7 +12,10 @@ function(game_target_warnings target)
   endif()
 endfunction()
 
+# float-cast-overflow: a float or double converted to an int it does not fit (GCC leaves it out of
+# "undefined").
 if(GAME_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
