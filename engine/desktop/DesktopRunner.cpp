@@ -28,6 +28,7 @@
 #include "engine/jni/Host.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/FrameBuffer.h"
+#include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 
@@ -186,8 +187,12 @@ private:
         }
         director.mainLoop(float(dt));
         ++_frames;
-        if (_options.headless)
+        if (_options.headless) {
+            // Nothing presents an off-screen frame, so nothing would hand it to the GL; Mesa's
+            // software renderer then keeps every frame's commands queued (about 0.4 MB a frame).
+            glFlush();
             return;
+        }
         if (director.isAnimating())
             GLContext::getInstance().swapBuffers();
         pace();
