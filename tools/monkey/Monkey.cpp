@@ -338,6 +338,9 @@ bool runLane(const Options& o, int lane, long touches) {
             return false;
         done += report.touches;
         frames += report.frames;
+        std::printf("monkey: lane %d life %d: %ld touches, %ld frames (lane: %ld of %ld touches)\n", lane,
+                    life, report.touches, report.frames, done, touches);
+        std::fflush(stdout);
         if (o.life)
             break;
     }
