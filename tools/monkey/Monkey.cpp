@@ -201,18 +201,18 @@ private:
                 return;
             int roll = between(0, 99);
             ++_report.touches;
-            if (roll < 3) {  // the back key
+            if (roll < 2) {  // the back key
                 eng::InputQueue::getInstance().push({Type::KeyDown, 0, {}, eng::KeyCode::BACK});
                 eng::InputQueue::getInstance().push({Type::KeyUp, 0, {}, eng::KeyCode::BACK});
                 _pending.push_back({frame, frame + 1});
-                _pause = between(2, 12);
+                _pause = between(2, 8);
                 return;
             }
             _at = randomPoint();
             _start = frame;
             push(Type::TouchDown, _at);
             _gesture = roll < 65 ? Gesture::Tap : Gesture::Drag;
-            _steps = _gesture == Gesture::Tap ? between(0, 3) : between(2, 10);
+            _steps = _gesture == Gesture::Tap ? between(0, 2) : between(2, 8);
             // Mostly sideways, as a block moves; now and then anywhere.
             _step = between(0, 4) == 0 ? eng::Vec2(float(between(-40, 40)), float(between(-40, 40)))
                                        : eng::Vec2(float(between(-60, 60)), float(between(-6, 6)));
@@ -228,7 +228,7 @@ private:
         push(between(0, 49) == 0 ? Type::TouchCancel : Type::TouchUp, _at);
         _pending.push_back({_start, frame + 1});
         _gesture = Gesture::None;
-        _pause = between(0, 8);
+        _pause = between(0, 3);
     }
 
     struct Pending {
