@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "engine/base/FileUtils.h"
@@ -49,6 +52,22 @@ bool isCorruption(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// "file:" URI of a path, opened without locks or a -shm file.
+std::string immutableUri(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 0xf];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 std::string& configuredPath() {
     static std::string path = UserDefault::defaultStorePath();
     return path;
@@ -75,15 +94,20 @@ UserDefault::UserDefault(const std::string& path) : _path(path) {
         if (openDatabase() && loadEntries())
             return;
     }
-    log("UserDefault: cannot open settings store %s for writing (%s); settings are kept in memory only",
-        _path.c_str(), _db ? sqlite3_errmsg(_db) : "out of memory");
+    std::string reason = _db ? sqlite3_errmsg(_db) : "out of memory";
     closeDatabase();
     _memoryOnly = true;
     // What can still be read is kept, so an unwritable store loses nothing it had.
-    _entries.clear();
-    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        loadEntries();
+    bool read = openReadOnly();
     closeDatabase();
+    if (read) {
+        log("UserDefault: cannot open settings store %s for writing (%s); read its %zu values, changes are "
+            "kept in memory only",
+            _path.c_str(), reason.c_str(), _entries.size());
+    } else {
+        log("UserDefault: cannot open settings store %s (%s); settings are kept in memory only",
+            _path.c_str(), reason.c_str());
+    }
 }
 
 UserDefault::~UserDefault() {
@@ -112,6 +136,24 @@ bool UserDefault::openDatabase() {
         return false;
     }
     return sqlite3_prepare_v2(_db, "DELETE FROM settings WHERE key = ?1", -1, &_delete, nullptr) == SQLITE_OK;
+}
+
+bool UserDefault::openReadOnly() {
+    // A plain read-only open also reads what a killed process left in the write-ahead log, but it
+    // needs the -shm index file, which a read-only folder or a full disk may not let it make.
+    if (sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK && loadEntries())
+        return true;
+    closeDatabase();
+    _entries.clear();
+    // Immutable: no locks and no -shm, just the main file (which holds every value a clean exit
+    // left: the last connection folds the log into it when it closes).
+    if (sqlite3_open_v2(immutableUri(_path).c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK &&
+        loadEntries()) {
+        return true;
+    }
+    _entries.clear();
+    return false;
 }
 
 bool UserDefault::loadEntries() {
@@ -235,12 +277,29 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) cons
     const Entry* e = find(key);
     if (!e)
         return defaultValue;
+    constexpr int low = std::numeric_limits<int>::min();
+    constexpr int high = std::numeric_limits<int>::max();
     switch (e->type) {
         case Type::Int:
         case Type::Bool:
+            if (e->integer < low || e->integer > high) {
+                log("UserDefault: %s holds %lld, beyond an int; read as %d", key.c_str(),
+                    static_cast<long long>(e->integer), e->integer < 0 ? low : high);
+                return e->integer < 0 ? low : high;
+            }
             return static_cast<int>(e->integer);
         case Type::Float:
         case Type::Double:
+            if (std::isnan(e->real)) {
+                log("UserDefault: %s holds no number; read as %d", key.c_str(), defaultValue);
+                return defaultValue;
+            }
+            // Bounds one past an int's, exact as doubles: what truncates into an int is read as it is.
+            if (e->real <= static_cast<double>(low) - 1.0 || e->real >= static_cast<double>(high) + 1.0) {
+                log("UserDefault: %s holds %.15g, beyond an int; read as %d", key.c_str(), e->real,
+                    e->real < 0 ? low : high);
+                return e->real < 0 ? low : high;
+            }
             return static_cast<int>(e->real);
         case Type::String:
             return defaultValue;
@@ -249,7 +308,14 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) cons
 }
 
 float UserDefault::getFloatForKey(const std::string& key, float defaultValue) const {
-    return static_cast<float>(getDoubleForKey(key, defaultValue));
+    double value = getDoubleForKey(key, defaultValue);
+    constexpr double high = std::numeric_limits<float>::max();
+    if (std::fabs(value) > high) {
+        log("UserDefault: %s holds %.15g, beyond a float; read as %g", key.c_str(), value,
+            value < 0 ? -high : high);
+        return static_cast<float>(value < 0 ? -high : high);
+    }
+    return static_cast<float>(value);
 }
 
 double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) const {

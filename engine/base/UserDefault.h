@@ -14,7 +14,8 @@ namespace eng {
 // The per-app key-value settings store: typed values, each read with a default and each setter
 // a committed write. Backed by SQLite (WAL, synchronous=NORMAL), one table of (key, type, value);
 // reads come from an in-memory copy loaded at open. A store that SQLite reports corrupt or not a
-// database is moved aside (kept) and replaced; one that cannot be written keeps working in memory.
+// database is moved aside (kept) and replaced; one that cannot be opened for writing (read-only
+// folder, full disk) is read as it stands and then keeps working in memory.
 class UserDefault {
 public:
     enum class Type { Int, Bool, Float, Double, String };
@@ -64,6 +65,7 @@ public:
 
 private:
     bool openDatabase();
+    bool openReadOnly();
     bool loadEntries();
     void quarantineCorruptFile();
     void closeDatabase();

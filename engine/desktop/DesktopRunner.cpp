@@ -13,11 +13,11 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <thread>
 
 #include "engine/platform/Lifecycle.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/BoundedFile.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
@@ -33,6 +33,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Device.h"
 #include "engine/render/FrameBuffer.h"
+#include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 
@@ -235,8 +236,12 @@ private:
         ++_frames;
         if (_options.checkUnchangedFrames)
             checkUnchanged(changed);
-        if (_options.headless)
+        if (_options.headless) {
+            // Nothing presents an off-screen frame, so nothing would hand it to the GL; Mesa's
+            // software renderer then keeps every frame's commands queued (about 0.4 MB a frame).
+            glFlush();
             return;
+        }
         if (changed)
             GLContext::getInstance().swapBuffers();
         pace();
@@ -411,15 +416,13 @@ double shortestFloat(float value) {
 bool readScript(const std::string& file, std::vector<ScriptCommand>& script) {
     if (file.empty())
         return true;
-    std::ifstream in(file);
-    if (!in) {
-        log("game: cannot read the script \"%s\"", file.c_str());
+    std::string text;
+    std::string error;
+    if (!readBoundedFile(file, kMaxCommandFileBytes, text, error)) {
+        log("game: the script: %s", error.c_str());
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!parseScript(text.str(), script, error)) {
+    if (!parseScript(text, script, error)) {
         log("game: %s: %s", file.c_str(), error.c_str());
         return false;
     }
@@ -499,6 +502,15 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     std::vector<ScriptCommand> script;
     if (!readScript(options.script, script))
         return 2;
+    // The hosts read it themselves once they start (the desktop one in Java); a file they could
+    // not read whole ends the run here, before anything starts.
+    if (!options.hostConfig.empty()) {
+        std::string text;
+        if (!readBoundedFile(options.hostConfig, kMaxCommandFileBytes, text, error)) {
+            log("game: the host config: %s", error.c_str());
+            return 2;
+        }
+    }
 
     FileUtils::getInstance().setAssetRoot(options.assets.empty() ? defaultAssetRoot(executablePath)
                                                                  : options.assets);

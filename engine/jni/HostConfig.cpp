@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "engine/base/BoundedFile.h"
 #include "engine/base/Log.h"
 
 namespace eng::jni {
@@ -24,14 +24,13 @@ void reportBadValue(const std::string& key, const std::string& value) {
 }  // namespace
 
 HostConfig HostConfig::fromFile(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) {
-        eng::log("HostConfig: cannot read %s; the host answers its defaults", path.c_str());
+    std::string text;
+    std::string error;
+    if (!readBoundedFile(path, kMaxCommandFileBytes, text, error)) {
+        eng::log("HostConfig: %s; the host answers its defaults", error.c_str());
         return {};
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    return fromText(text.str());
+    return fromText(text);
 }
 
 HostConfig HostConfig::fromText(const std::string& text) {

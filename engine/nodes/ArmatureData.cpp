@@ -4,6 +4,9 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 
 namespace eng {
 
@@ -11,9 +14,44 @@ namespace {
 
 using Json = rapidjson::Value;
 
-float numberOr(const Json& object, const char* key, float fallback) {
+// Frame numbers and rates beyond these are a broken file (they would not fit an int, or would
+// turn a looping movement into an endless loop), not a longer animation.
+constexpr double kMaxFrames = 1e6;
+constexpr double kMaxFrameRate = 1000;
+
+std::string numberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// A float, or `fallback` when absent; a number no float holds names its key in `bad`.
+float numberOr(const Json& object, const char* key, float fallback, std::string& bad) {
     auto member = object.FindMember(key);
-    return member != object.MemberEnd() && member->value.IsNumber() ? member->value.GetFloat() : fallback;
+    if (member == object.MemberEnd() || !member->value.IsNumber())
+        return fallback;
+    double value = member->value.GetDouble();
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) {
+        if (bad.empty())
+            bad = "\"" + std::string(key) + "\" " + numberText(value) + " is out of range";
+        return fallback;
+    }
+    return float(value);
+}
+
+// A frame number within +-kMaxFrames, or `fallback` when absent; one beyond it names itself in `bad`.
+int framesOr(const Json& object, const char* key, int fallback, std::string& bad) {
+    auto member = object.FindMember(key);
+    if (member == object.MemberEnd() || !member->value.IsNumber())
+        return fallback;
+    double value = member->value.GetDouble();
+    if (!(std::fabs(value) <= kMaxFrames)) {
+        if (bad.empty())
+            bad = "\"" + std::string(key) + "\" " + numberText(value) + " is beyond " +
+                  numberText(kMaxFrames) + " frames";
+        return fallback;
+    }
+    return int(value);
 }
 
 std::string stringOr(const Json& object, const char* key, const std::string& fallback) {
@@ -31,14 +69,14 @@ const Json* arrayOf(const Json& object, const char* key) {
     return member != object.MemberEnd() && member->value.IsArray() ? &member->value : nullptr;
 }
 
-BonePose poseOf(const Json& object, const BonePose& fallback) {
+BonePose poseOf(const Json& object, const BonePose& fallback, std::string& bad) {
     BonePose pose;
-    pose.x = numberOr(object, "x", fallback.x);
-    pose.y = numberOr(object, "y", fallback.y);
-    pose.scaleX = numberOr(object, "scaleX", fallback.scaleX);
-    pose.scaleY = numberOr(object, "scaleY", fallback.scaleY);
-    pose.rotation = numberOr(object, "rotation", fallback.rotation);
-    pose.opacity = std::clamp(numberOr(object, "opacity", fallback.opacity), 0.0f, 255.0f);
+    pose.x = numberOr(object, "x", fallback.x, bad);
+    pose.y = numberOr(object, "y", fallback.y, bad);
+    pose.scaleX = numberOr(object, "scaleX", fallback.scaleX, bad);
+    pose.scaleY = numberOr(object, "scaleY", fallback.scaleY, bad);
+    pose.rotation = numberOr(object, "rotation", fallback.rotation, bad);
+    pose.opacity = std::clamp(numberOr(object, "opacity", fallback.opacity, bad), 0.0f, 255.0f);
     return pose;
 }
 
@@ -138,13 +176,19 @@ bool ArmatureData::parse(const std::string& json, ArmatureData& data, std::strin
         return fail("the root is not an object");
     }
     ArmatureData out;
+    // The first number out of range, if any: the file is refused with it.
+    std::string bad;
     out.name = stringOr(document, "name", "");
     if (out.name.empty()) {
         return fail("no name");
     }
-    out.frameRate = numberOr(document, "frameRate", 60);
-    if (out.frameRate <= 0) {
-        return fail("frameRate is not positive");
+    out.frameRate = numberOr(document, "frameRate", 60, bad);
+    if (!bad.empty()) {
+        return fail(bad);
+    }
+    if (out.frameRate <= 0 || out.frameRate > kMaxFrameRate) {
+        return fail("frameRate " + numberText(out.frameRate) + " is outside (0, " +
+                    numberText(kMaxFrameRate) + "]");
     }
     if (const Json* atlases = arrayOf(document, "atlases")) {
         for (const Json& atlas : atlases->GetArray()) {
@@ -169,7 +213,10 @@ bool ArmatureData::parse(const std::string& json, ArmatureData& data, std::strin
         BoneData b;
         b.name = stringOr(bone, "name", "");
         b.display = stringOr(bone, "display", "");
-        b.setup = poseOf(bone, BonePose{});
+        b.setup = poseOf(bone, BonePose{}, bad);
+        if (!bad.empty()) {
+            return fail("bone \"" + b.name + "\": " + bad);
+        }
         if (b.name.empty() || out.boneIndex(b.name) >= 0) {
             return fail("a bone without a name or with the name of another: \"" + b.name + "\"");
         }
@@ -201,8 +248,11 @@ bool ArmatureData::parse(const std::string& json, ArmatureData& data, std::strin
             }
             MovementData m;
             m.name = stringOr(movement, "name", "");
-            m.duration = int(numberOr(movement, "duration", 0));
+            m.duration = framesOr(movement, "duration", 0, bad);
             m.loop = boolOr(movement, "loop", false);
+            if (!bad.empty()) {
+                return fail("movement \"" + m.name + "\": " + bad);
+            }
             if (m.duration <= 0) {
                 return fail("movement \"" + m.name + "\" has no positive duration");
             }
@@ -221,8 +271,12 @@ bool ArmatureData::parse(const std::string& json, ArmatureData& data, std::strin
                             return fail("a keyframe is not an object");
                         }
                         BoneKeyframe k;
-                        k.frame = int(numberOr(key, "frame", 0));
-                        k.pose = poseOf(key, setup);
+                        k.frame = framesOr(key, "frame", 0, bad);
+                        k.pose = poseOf(key, setup, bad);
+                        if (!bad.empty()) {
+                            return fail("movement \"" + m.name + "\", a keyframe of \"" +
+                                        track.name.GetString() + "\": " + bad);
+                        }
                         k.tween = boolOr(key, "tween", true);
                         auto display = key.FindMember("display");
                         if (display != key.MemberEnd() && display->value.IsString()) {
@@ -242,7 +296,10 @@ bool ArmatureData::parse(const std::string& json, ArmatureData& data, std::strin
                 for (const Json& event : events->GetArray()) {
                     if (event.IsObject()) {
                         m.events.push_back(
-                            FrameEventData{int(numberOr(event, "frame", 0)), stringOr(event, "name", "")});
+                            FrameEventData{framesOr(event, "frame", 0, bad), stringOr(event, "name", "")});
+                        if (!bad.empty()) {
+                            return fail("movement \"" + m.name + "\", an event: " + bad);
+                        }
                     }
                 }
                 std::stable_sort(

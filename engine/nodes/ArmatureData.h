@@ -71,7 +71,8 @@ struct ArmatureData {
 
     // Parses the JSON text; false with `error` saying what is wrong (bad JSON, a bone whose
     // parent is unknown or that is its own ancestor, a track of an unknown bone, keyframes out of
-    // order, a movement without a positive duration).
+    // order, a movement without a positive duration, a number out of range: a frame beyond a
+    // million, a frame rate above 1000, a value no float holds).
     static bool parse(const std::string& json, ArmatureData& data, std::string* error = nullptr);
 };
 

@@ -1,6 +1,9 @@
 #include "engine/nodes/ParticleConfig.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <map>
 
 #include "engine/base/FileUtils.h"
@@ -13,6 +16,14 @@ namespace {
 
 // Far more than any effect of ours; a number beyond it is a broken file, not a bigger burst.
 constexpr int kMaxParticles = 10000;
+// GL's enums are 16-bit numbers.
+constexpr double kMaxGlEnum = 0xffff;
+
+std::string numberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 
 std::map<std::string, std::shared_ptr<const ParticleConfig>>& loadedConfigs() {
     static std::map<std::string, std::shared_ptr<const ParticleConfig>> configs;
@@ -22,13 +33,6 @@ std::map<std::string, std::shared_ptr<const ParticleConfig>>& loadedConfigs() {
 std::map<std::string, bool>& failedConfigs() {
     static std::map<std::string, bool> failed;
     return failed;
-}
-
-ParticleConfig::Color colorOf(const plist::Value& root, const std::string& prefix,
-                              const ParticleConfig::Color& d) {
-    return ParticleConfig::Color{
-        float(root.numberOr(prefix + "Red", d.r)), float(root.numberOr(prefix + "Green", d.g)),
-        float(root.numberOr(prefix + "Blue", d.b)), float(root.numberOr(prefix + "Alpha", d.a))};
 }
 
 }  // namespace
@@ -46,11 +50,20 @@ bool ParticleConfig::fromPlist(const plist::Value& root, ParticleConfig& config,
     if (!root.find("maxParticles")) {
         return fail("no maxParticles");
     }
-    if (int(root.numberOr("emitterType", 0)) != 0) {
+    if (root.numberOr("emitterType", 0) != 0) {
         return fail("only gravity mode (emitterType 0) is supported");
     }
     ParticleConfig c;
-    auto real = [&root](const char* key, float fallback) { return float(root.numberOr(key, fallback)); };
+    // The first number no float holds, if any: the file is refused with it.
+    std::string bad;
+    auto real = [&root, &bad](const std::string& key, float fallback) {
+        double value = root.numberOr(key, fallback);
+        if (std::fabs(value) <= std::numeric_limits<float>::max())
+            return float(value);
+        if (bad.empty())
+            bad = key + " " + numberText(value) + " is out of range";
+        return fallback;
+    };
     double maxParticles = root.numberOr("maxParticles", 0);
     if (!(maxParticles >= 0 && maxParticles <= kMaxParticles)) {
         return fail("maxParticles " + std::to_string(maxParticles) + " is outside 0.." +
@@ -79,10 +92,23 @@ bool ParticleConfig::fromPlist(const plist::Value& root, ParticleConfig& config,
     c.startSpinVar = real("rotationStartVariance", 0);
     c.endSpin = real("rotationEnd", 0);
     c.endSpinVar = real("rotationEndVariance", 0);
-    c.startColor = colorOf(root, "startColor", Color{});
-    c.startColorVar = colorOf(root, "startColorVariance", Color{0, 0, 0, 0});
-    c.endColor = colorOf(root, "finishColor", Color{});
-    c.endColorVar = colorOf(root, "finishColorVariance", Color{0, 0, 0, 0});
+    auto colorOf = [&real](const std::string& prefix, const Color& d) {
+        return Color{real(prefix + "Red", d.r), real(prefix + "Green", d.g), real(prefix + "Blue", d.b),
+                     real(prefix + "Alpha", d.a)};
+    };
+    c.startColor = colorOf("startColor", Color{});
+    c.startColorVar = colorOf("startColorVariance", Color{0, 0, 0, 0});
+    c.endColor = colorOf("finishColor", Color{});
+    c.endColorVar = colorOf("finishColorVariance", Color{0, 0, 0, 0});
+    if (!bad.empty()) {
+        return fail(bad);
+    }
+    for (const char* key : {"blendFuncSource", "blendFuncDestination"}) {
+        double value = root.numberOr(key, 0);
+        if (!(value >= 0 && value <= kMaxGlEnum)) {
+            return fail(std::string(key) + " " + numberText(value) + " is not a GL blend factor");
+        }
+    }
     c.blend.src = uint32_t(root.numberOr("blendFuncSource", 0x0302));
     c.blend.dst = uint32_t(root.numberOr("blendFuncDestination", 0x0303));
     c.textureFileName = root.stringOr("textureFileName", "");

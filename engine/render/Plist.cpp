@@ -2,8 +2,10 @@
 
 #include <tinyxml2.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace eng::plist {
 namespace {
@@ -51,7 +53,7 @@ bool parseElement(const tinyxml2::XMLElement* element, Value& out, int depth) {
 }
 
 // Reads numbers out of "{a,b}" or "{{a,b},{c,d}}", nothing but digits, signs, dots, braces,
-// commas and spaces allowed.
+// commas and spaces allowed, each one a float can hold.
 bool parseNumbers(const std::string& text, float* out, int count) {
     int found = 0;
     const char* p = text.c_str();
@@ -62,7 +64,7 @@ bool parseNumbers(const std::string& text, float* out, int count) {
         }
         char* end = nullptr;
         double v = std::strtod(p, &end);
-        if (end == p || found == count)
+        if (end == p || found == count || !(std::fabs(v) <= std::numeric_limits<float>::max()))
             return false;
         out[found++] = float(v);
         p = end;

@@ -84,22 +84,39 @@ TEST_F(ArmatureTest, RejectsMalformedFilesSayingWhy) {
         std::string json;
         const char* why;
     };
-    for (const Case& c : std::vector<Case>{
-             {"{", "bad JSON"},
-             {R"({"name":"x"})", "no armature bones"},
-             {R"({"name":"x","armature":{"bones":[{"name":"a","parent":"b"}]}})", "unknown parent"},
-             {R"({"name":"x","armature":{"bones":[{"name":"a","parent":"b"},{"name":"b","parent":"a"}]}})",
-              "its own ancestor"},
-             {R"({"name":"x","armature":{"bones":[)" + bone +
-                  R"(]},"movements":[{"name":"m","duration":0}]})",
-              "no positive duration"},
-             {R"({"name":"x","armature":{"bones":[)" + bone +
-                  R"(]},"movements":[{"name":"m","duration":5,"tracks":{"q":[]}}]})",
-              "unknown bone"},
-             {R"({"name":"x","armature":{"bones":[)" + bone +
-                  R"(]},"movements":[{"name":"m","duration":5,"tracks":{"a":[{"frame":3},{"frame":3}]}}]})",
-              "ascending"},
-         }) {
+    for (
+        const Case& c : std::vector<Case>{
+            {"{", "bad JSON"},
+            {R"({"name":"x"})", "no armature bones"},
+            {R"({"name":"x","armature":{"bones":[{"name":"a","parent":"b"}]}})", "unknown parent"},
+            {R"({"name":"x","armature":{"bones":[{"name":"a","parent":"b"},{"name":"b","parent":"a"}]}})",
+             "its own ancestor"},
+            {R"({"name":"x","armature":{"bones":[)" + bone + R"(]},"movements":[{"name":"m","duration":0}]})",
+             "no positive duration"},
+            {R"({"name":"x","armature":{"bones":[)" + bone +
+                 R"(]},"movements":[{"name":"m","duration":5,"tracks":{"q":[]}}]})",
+             "unknown bone"},
+            {R"({"name":"x","armature":{"bones":[)" + bone +
+                 R"(]},"movements":[{"name":"m","duration":5,"tracks":{"a":[{"frame":3},{"frame":3}]}}]})",
+             "ascending"},
+            // Numbers no int or float holds (UB to convert), and rates that would loop for ever.
+            {R"({"name":"x","frameRate":1e40,"armature":{"bones":[)" + bone + R"(]}})",
+             "\"frameRate\" 1e+40"},
+            {R"({"name":"x","frameRate":1e9,"armature":{"bones":[)" + bone + R"(]}})", "frameRate 1e+09"},
+            {R"({"name":"x","armature":{"bones":[{"name":"a","x":-1e39}]}})", "\"x\" -1e+39 is out of range"},
+            {R"({"name":"x","armature":{"bones":[)" + bone +
+                 R"(]},"movements":[{"name":"m","duration":1e40}]})",
+             "\"duration\" 1e+40 is beyond"},
+            {R"({"name":"x","armature":{"bones":[)" + bone +
+                 R"(]},"movements":[{"name":"m","duration":5,"tracks":{"a":[{"frame":1e10}]}}]})",
+             "\"frame\" 1e+10 is beyond"},
+            {R"({"name":"x","armature":{"bones":[)" + bone +
+                 R"(]},"movements":[{"name":"m","duration":5,"tracks":{"a":[{"frame":0,"rotation":1e300}]}}]})",
+             "\"rotation\" 1e+300"},
+            {R"({"name":"x","armature":{"bones":[)" + bone +
+                 R"(]},"movements":[{"name":"m","duration":5,"events":[{"frame":-3e9,"name":"end"}]}]})",
+             "\"frame\" -3e+09 is beyond"},
+        }) {
         ArmatureData data;
         std::string error;
         EXPECT_FALSE(ArmatureData::parse(c.json, data, &error)) << c.json;

@@ -39,16 +39,34 @@ TEST_F(ParticleTest, FilesItCannotRunGiveNullAndOneLogLine) {
         const char* xml;
         const char* why;
     };
-    for (const Case& c : std::vector<Case>{
-             {"<plist><array/></plist>", "not a dictionary"},
-             {"<plist><dict><key>duration</key><real>1</real></dict></plist>", "no maxParticles"},
-             {"<plist><dict><key>maxParticles</key><integer>5</integer><key>emitterType</key><integer>1</"
-              "integer>"
-              "</dict></plist>",
-              "gravity mode"},
-             {"<plist><dict><key>maxParticles</key><integer>2000000000</integer></dict></plist>", "outside"},
-             {"<plist><dict><key>maxParticles</key><integer>-3</integer></dict></plist>", "outside"},
-         }) {
+    for (
+        const Case& c : std::vector<Case>{
+            {"<plist><array/></plist>", "not a dictionary"},
+            {"<plist><dict><key>duration</key><real>1</real></dict></plist>", "no maxParticles"},
+            {"<plist><dict><key>maxParticles</key><integer>5</integer><key>emitterType</key><integer>1</"
+             "integer>"
+             "</dict></plist>",
+             "gravity mode"},
+            {"<plist><dict><key>maxParticles</key><integer>2000000000</integer></dict></plist>", "outside"},
+            {"<plist><dict><key>maxParticles</key><integer>-3</integer></dict></plist>", "outside"},
+            // Numbers no float or GL enum holds (UB to convert).
+            {"<plist><dict><key>maxParticles</key><integer>5</integer><key>duration</key><real>1e40</real>"
+             "</dict></plist>",
+             "duration 1e+40 is out of range"},
+            {"<plist><dict><key>maxParticles</key><integer>5</integer><key>finishColorRed</key><real>-1e39</"
+             "real>"
+             "</dict></plist>",
+             "finishColorRed"},
+            {"<plist><dict><key>maxParticles</key><integer>5</integer><key>emitterType</key><real>1e10</real>"
+             "</dict></plist>",
+             "gravity mode"},
+            {"<plist><dict><key>maxParticles</key><integer>5</integer><key>blendFuncSource</key><integer>-1</"
+             "integer></dict></plist>",
+             "blendFuncSource"},
+            {"<plist><dict><key>maxParticles</key><integer>5</integer><key>blendFuncDestination</key>"
+             "<real>1e10</real></dict></plist>",
+             "blendFuncDestination"},
+        }) {
         plist::Value root;
         ASSERT_TRUE(plist::parse(c.xml, root));
         ParticleConfig config;

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -87,6 +94,56 @@ TEST_F(SettingsStore, ReadsWithAnotherTypeConvertOnlyWherePlain) {
     EXPECT_EQ(store.getIntegerForKey("missing", 9), 9);
 }
 
+TEST_F(SettingsStore, NumbersBeyondTheTypeReadAreClampedWithALogLine) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    {
+        UserDefault store(path);
+        store.setDoubleForKey("bestScoreNum", 1e300);
+        store.setDoubleForKey("negative", -1e300);
+        store.setDoubleForKey("justInside", 2147483647.9);
+        store.setDoubleForKey("justInsideBelow", -2147483648.9);
+        store.setDoubleForKey("justOutside", 2147483648.0);
+    }
+    // Integers wider than an int, as another program (or an older build) may have left them.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO settings VALUES ('wide', 'int', 1099511627776);"
+                           "INSERT INTO settings VALUES ('wideNegative', 'int', -1099511627776);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    UserDefault store(path);
+    struct Case {
+        const char* key;
+        int expected;
+        bool logged;
+    };
+    for (const Case& c : std::vector<Case>{{"bestScoreNum", kMax, true},
+                                           {"negative", kMin, true},
+                                           {"justInside", kMax, false},
+                                           {"justInsideBelow", kMin, false},
+                                           {"justOutside", kMax, true},
+                                           {"wide", kMax, true},
+                                           {"wideNegative", kMin, true}}) {
+        logs.clear();
+        EXPECT_EQ(store.getIntegerForKey(c.key, 7), c.expected) << c.key;
+        ASSERT_EQ(logs.size(), c.logged ? 1u : 0u) << c.key;
+        if (c.logged) {
+            EXPECT_NE(logs[0].find(c.key), std::string::npos) << logs[0];
+        }
+    }
+    logs.clear();
+    EXPECT_FLOAT_EQ(store.getFloatForKey("bestScoreNum"), std::numeric_limits<float>::max());
+    EXPECT_EQ(logs.size(), 1u);
+
+    UserDefault memory("");
+    memory.setDoubleForKey("nan", std::nan(""));
+    EXPECT_EQ(memory.getIntegerForKey("nan", 7), 7);
+}
+
 TEST_F(SettingsStore, ACorruptFileIsMovedAsideAndReplaced) {
     {
         std::ofstream junk(path, std::ios::binary);
@@ -132,6 +189,132 @@ TEST_F(SettingsStore, AnUnwritableStoreKeepsWorkingInMemory) {
     }
     EXPECT_EQ(logs.size(), 1u) << "one line, not one per write";
 }
+
+// A store on a disk that will not take writes: a small tmpfs made read-only, or filled to the last
+// block. Mounting needs root (or CAP_SYS_ADMIN); elsewhere the cases are skipped with a word.
+enum class Disk { ReadOnly, Full };
+enum class LastExit { Clean, Killed };
+
+struct UnwritableCase {
+    const char* name;
+    Disk disk;
+    LastExit lastExit;
+};
+
+class UnwritableDisk : public ::testing::TestWithParam<UnwritableCase> {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("settings-disk-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        fs::create_directories(dir);
+        if (::mount("tmpfs", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") != 0) {
+            std::string why = std::strerror(errno);
+            fs::remove_all(dir);
+            GTEST_SKIP() << "cannot mount a small tmpfs at " << dir << " (" << why
+                         << "); run as root to test a read-only folder and a full disk";
+        }
+        mounted = true;
+        path = (dir / "settings.db").string();
+        logging::setCapture([this](const std::string& line) { logs.push_back(line); });
+    }
+    void TearDown() override {
+        logging::setCapture(nullptr);
+        if (mounted)
+            ::umount2(dir.c_str(), MNT_DETACH);
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    void writeStoreAsAPlayerLeftIt() {
+        {
+            UserDefault store(path);
+            ASSERT_TRUE(store.isPersistent());
+            store.setIntegerForKey("bestScoreNum", 4321);
+            store.setIntegerForKey("playTimes", 17);
+            store.setBoolForKey("toturialGuided", true);
+            store.setStringForKey("gameInfo", "12|1,3,0,2,4,0;|0");
+        }
+        if (GetParam().lastExit == LastExit::Killed) {
+            // A connection that never checkpoints and is still open when the files are copied:
+            // the -wal and -shm a killed process leaves behind.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr);
+            ASSERT_EQ(sqlite3_exec(db, "UPDATE settings SET value = 5000 WHERE key = 'bestScoreNum';",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            fs::path copy = dir / "copy";
+            fs::create_directories(copy);
+            for (const char* suffix : {"", "-wal", "-shm"})
+                fs::copy_file(path + suffix, (copy / "settings.db").string() + suffix);
+            sqlite3_close(db);
+            for (const char* suffix : {"", "-wal", "-shm"})
+                fs::rename((copy / "settings.db").string() + suffix, path + suffix);
+            fs::remove(copy);
+            ASSERT_TRUE(fs::exists(path + "-wal"));
+        }
+    }
+
+    void makeDiskUnwritable() {
+        if (GetParam().disk == Disk::ReadOnly) {
+            ASSERT_EQ(::mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0)
+                << std::strerror(errno);
+            return;
+        }
+        std::ofstream fill(dir / "fill", std::ios::binary);
+        std::string block(4096, 'x');
+        while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {
+        }
+        ASSERT_EQ(fs::space(dir).available, 0u);
+    }
+
+    fs::path dir;
+    std::string path;
+    bool mounted = false;
+    std::vector<std::string> logs;
+};
+
+TEST_P(UnwritableDisk, EveryStoredValueIsReadAndChangesStayInMemory) {
+    writeStoreAsAPlayerLeftIt();
+    makeDiskUnwritable();
+    int expectedBest = GetParam().lastExit == LastExit::Killed ? 5000 : 4321;
+    {
+        // (After a kill the existing -shm lets SQLite open the file for writing; the first write
+        // then fails. Either way the player sees the same.)
+        UserDefault store(path);
+        EXPECT_EQ(store.getIntegerForKey("bestScoreNum"), expectedBest);
+        EXPECT_EQ(store.getIntegerForKey("playTimes"), 17);
+        EXPECT_TRUE(store.getBoolForKey("toturialGuided"));
+        EXPECT_EQ(store.getStringForKey("gameInfo"), "12|1,3,0,2,4,0;|0");
+
+        store.setIntegerForKey("playTimes", 18);
+        store.setStringForKey("gameInfo", "");
+        store.deleteValueForKey("toturialGuided");
+        EXPECT_EQ(store.getIntegerForKey("playTimes"), 18);
+        EXPECT_EQ(store.getStringForKey("gameInfo", "none"), "");
+        EXPECT_FALSE(store.hasKey("toturialGuided"));
+        ASSERT_EQ(logs.size(), 1u) << "one line, not one per write";
+        EXPECT_NE(logs[0].find("kept in memory"), std::string::npos) << logs[0];
+    }
+    // The file is untouched: the next start with a writable disk sees what the player had.
+    if (GetParam().disk == Disk::ReadOnly)
+        ASSERT_EQ(::mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT, nullptr), 0) << std::strerror(errno);
+    else
+        fs::remove(dir / "fill");
+    UserDefault reopened(path);
+    EXPECT_TRUE(reopened.isPersistent());
+    EXPECT_EQ(reopened.getIntegerForKey("bestScoreNum"), expectedBest);
+    EXPECT_EQ(reopened.getIntegerForKey("playTimes"), 17);
+    EXPECT_TRUE(reopened.getBoolForKey("toturialGuided"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, UnwritableDisk,
+    ::testing::Values(UnwritableCase{"ReadOnlyFolder", Disk::ReadOnly, LastExit::Clean},
+                      UnwritableCase{"ReadOnlyFolderAfterAKill", Disk::ReadOnly, LastExit::Killed},
+                      UnwritableCase{"FullDisk", Disk::Full, LastExit::Clean},
+                      UnwritableCase{"FullDiskAfterAKill", Disk::Full, LastExit::Killed}),
+    [](const ::testing::TestParamInfo<UnwritableCase>& param) { return param.param.name; });
 
 TEST_F(SettingsStore, TheSharedInstanceFollowsTheConfiguredPath) {
     std::string previous = UserDefault::getStorePath();

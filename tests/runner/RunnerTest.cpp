@@ -15,6 +15,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/UserDefault.h"
 #include "engine/desktop/DesktopRunner.h"
@@ -250,6 +251,44 @@ TEST_F(RunnerTest, APauseStopsTheFramesWhileTheWallClockMovesOn) {
         hooks.push_back(std::to_string(h.frame) + " " + h.what);
     EXPECT_EQ(hooks,
               (std::vector<std::string>{"3 background", "3 foreground", "6 background", "6 foreground"}));
+}
+
+// A device, a huge file or a folder given as --script or --host-config ends the run before it
+// starts (a device was read until memory ran out; a folder read as an empty file).
+TEST_F(RunnerTest, CommandFilesThatCannotBeReadWholeEndTheRun) {
+    std::string folder = (dir / "folder").string();
+    fs::create_directories(folder);
+    std::string longScript = (dir / "long.txt").string();
+    {
+        std::ofstream out(longScript);
+        for (int i = 0; i < 700000; ++i)
+            out << "wait 0\n";  // 4.9 MB of lines that parse
+    }
+    struct Case {
+        const char* flag;
+        std::string file;
+        const char* why;
+    };
+    std::vector<std::string> lines;
+    eng::logging::setCapture([&lines](const std::string& line) { lines.push_back(line); });
+    for (const Case& c : std::vector<Case>{
+             {"--script", "/dev/zero", "longer than 4 MiB"},
+             {"--script", folder, "is a folder"},
+             {"--script", longScript, "longer than 4 MiB"},
+             {"--host-config", "/dev/urandom", "longer than 4 MiB"},
+             {"--host-config", folder, "is a folder"},
+             {"--host-config", (dir / "absent.properties").string(), "cannot read"},
+         }) {
+        lines.clear();
+        clock.clear();
+        EXPECT_EQ(run({"--headless", "--frames", "3", "--host", "fake", c.flag, c.file}), 2)
+            << c.flag << " " << c.file;
+        EXPECT_TRUE(clock.empty()) << "no frame runs";
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find(c.why), std::string::npos) << lines.back();
+        EXPECT_NE(lines.back().find(c.file), std::string::npos) << lines.back();
+    }
+    eng::logging::setCapture(nullptr);
 }
 
 TEST_F(RunnerTest, BadFlagsAreRefused) {
