@@ -32,10 +32,10 @@
 #include "apps/AppFactory.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
-#include "engine/desktop/Application.h"
 #include "engine/desktop/DesktopRunner.h"
 #include "engine/input/InputQueue.h"
 #include "engine/nodes/Scene.h"
+#include "engine/platform/Application.h"
 #include "engine/render/FrameBuffer.h"
 #include "ui/BasicDialog.h"
 
