@@ -29,5 +29,5 @@ public:
 private:
     eng::Sprite* _panel = nullptr;  // a child, not retained
     YesAction _yesAction;
-    bool _flag = false;  // kept from the original layout; nothing reads it
+    [[maybe_unused]] bool _flag = false;  // kept from the original layout; nothing reads it
 };
