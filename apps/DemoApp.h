@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/desktop/Application.h"
+#include "engine/platform/Application.h"
 
 // The application of `platform_demo`: jewel-like sprites, a marker that follows the touch,
 // and the back key to quit. Shows the platform working without any game code.

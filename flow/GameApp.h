@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/desktop/Application.h"
+#include "engine/platform/Application.h"
 
 // The application object: fixes the design resolution, asks for the banner and opens the
 // splash scene when the launch completes.

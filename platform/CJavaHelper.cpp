@@ -1,7 +1,7 @@
 #include "platform/CJavaHelper.h"
 
 #include "engine/jni/JavaCalls.h"
-#include "engine/text/MessageBox.h"
+#include "engine/platform/MessageBox.h"
 #include "platform/JavaClassPaths.h"
 
 using namespace eng::jni;

@@ -1,6 +1,6 @@
 #include "ui/DeviceLocale.h"
 
-#include "engine/desktop/Device.h"
+#include "engine/platform/Device.h"
 #include "platform/DeviceCountry.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/UserDefault.h"
 #include "engine/nodes/RenderTexture.h"
-#include "engine/text/MessageBox.h"
+#include "engine/platform/MessageBox.h"
 #include "platform/CPlatformDelegate.h"
 #include "ui/CStrinCfg.h"
 #include "ui/ZekNodeHelpers.h"

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "engine/base/Log.h"
-#include "engine/jni/FakeHost.h"
-#include "engine/jni/Host.h"
+#include "testsupport/FakeHost.h"
+#include "engine/desktop/Host.h"
 #include "engine/jni/JavaCalls.h"
 #include "platform/CPlatformDelegate.h"
 #include "platform/JavaClassPaths.h"

@@ -1,4 +1,6 @@
-# The asset generator draws with Cairo and Pango (HarfBuzz shaping, fontconfig fallback).
-pkg_check_modules(ASSETGEN_PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pango cairo fontconfig harfbuzz)
-find_path(STB_INCLUDE_DIR stb_rect_pack.h PATH_SUFFIXES stb REQUIRED)
-find_program(LAME_EXECUTABLE lame REQUIRED)
+# A tool of the build machine: never built for the phone.
+if(GAME_DESKTOP AND NOT CMAKE_CROSSCOMPILING)
+  # The asset generator draws with Cairo and Pango (HarfBuzz shaping, fontconfig fallback).
+  pkg_check_modules(ASSETGEN_PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pango cairo fontconfig harfbuzz)
+  find_program(LAME_EXECUTABLE lame REQUIRED)
+endif()

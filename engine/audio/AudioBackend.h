@@ -4,6 +4,8 @@
 
 namespace eng {
 
+class RecordingAudioBackend;
+
 // Where sounds go. AudioEngine resolves asset names and hands over both the asset name (for
 // records and logs) and the full path (for decoding; empty when the file is missing).
 class AudioBackend {
@@ -27,6 +29,11 @@ public:
     virtual void resumeBackgroundMusic() = 0;
     virtual void setBackgroundMusicVolume(float volume) = 0;
     virtual bool isBackgroundMusicPlaying() const = 0;
+
+    // The engine has set a new player's volumes; what it called so far was no call of the game.
+    virtual void setUpDone() {}
+    // The test kit's recorder answers itself; every other player null.
+    virtual RecordingAudioBackend* asRecorder() { return nullptr; }
 };
 
 }  // namespace eng

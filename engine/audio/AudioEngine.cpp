@@ -2,12 +2,37 @@
 
 #include <algorithm>
 
-#include "engine/audio/MixerLibrary.h"
-#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
 namespace eng {
+
+namespace {
+std::shared_ptr<SoundService>& soundService() {
+    static std::shared_ptr<SoundService> service;
+    return service;
+}
+
+AudioEngine::SilentFactory& silentFactory() {
+    static AudioEngine::SilentFactory factory;
+    return factory;
+}
+
+void releaseDevice() {
+    if (soundService())
+        soundService()->released();
+}
+}  // namespace
+
+void AudioEngine::setSoundService(std::shared_ptr<SoundService> service) {
+    end();
+    soundService() = std::move(service);
+}
+
+void AudioEngine::setSilentBackendFactory(SilentFactory factory) {
+    silentFactory() = std::move(factory);
+}
 
 AudioEngine& AudioEngine::getInstance() {
     // Never destroyed: the device is closed by end(), before SDL goes away, not at exit.
@@ -20,7 +45,7 @@ void AudioEngine::useSilentBackend() {
     engine._silentRequested = true;
     engine._backend.reset();
     engine._recorder = nullptr;
-    SdlMixerAudioBackend::releaseFailedSubsystem();
+    releaseDevice();
 }
 
 void AudioEngine::useDefaultBackend() {
@@ -28,18 +53,19 @@ void AudioEngine::useDefaultBackend() {
     engine._silentRequested = false;
     engine._backend.reset();
     engine._recorder = nullptr;
-    SdlMixerAudioBackend::releaseFailedSubsystem();
+    releaseDevice();
 }
 
 void AudioEngine::loadLibraryAhead() {
-    MixerLibrary::loadAhead();
+    if (soundService())
+        soundService()->loadAhead();
 }
 
 void AudioEngine::end() {
     AudioEngine& engine = getInstance();
     engine._backend.reset();
     engine._recorder = nullptr;
-    SdlMixerAudioBackend::releaseFailedSubsystem();
+    releaseDevice();
 }
 
 AudioBackend& AudioEngine::backend() {
@@ -47,8 +73,9 @@ AudioBackend& AudioEngine::backend() {
         return *_backend;
     }
     if (!_silentRequested) {
-        std::string error;
-        _backend = SdlMixerAudioBackend::open(&error);
+        std::string error = "the platform has no sound";
+        if (soundService())
+            _backend = soundService()->open(&error);
         if (!_backend) {
             // SDL tries ALSA and gives up rather than falling back by itself; so do we, once.
             log("AudioEngine: no audio device (%s); sounds are silent", error.c_str());
@@ -56,15 +83,14 @@ AudioBackend& AudioEngine::backend() {
         }
     }
     if (!_backend) {
-        auto recorder = std::make_unique<RecordingAudioBackend>();
-        _recorder = recorder.get();
-        _backend = std::move(recorder);
+        _backend = silentFactory() ? silentFactory()() : nullptr;
+        if (!_backend)
+            _backend = std::make_unique<SilentAudioBackend>();
     }
+    _recorder = _backend->asRecorder();
     _backend->setEffectsVolume(_effectsVolume);
     _backend->setBackgroundMusicVolume(_musicVolume);
-    if (_recorder) {
-        _recorder->clear();  // the volume set-up above is not a call of the game
-    }
+    _backend->setUpDone();  // the volume set-up above is not a call of the game
     return *_backend;
 }
 

@@ -3,20 +3,28 @@
 #include <memory>
 #include <string>
 
+#include <functional>
+
 #include "engine/audio/AudioBackend.h"
-#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/SoundService.h"
 
 namespace eng {
 
 // The sound player: short effects (several at once, each with an id) and one background music.
 // File names are asset names resolved through FileUtils.
 //
-// The player is chosen on first use: SDL2_mixer when an audio device opens, otherwise (or when
-// useSilentBackend() was called first, as headless runs do) the silent recorder, with one log
-// line saying why. Frame thread only.
+// The player is chosen on first use: the platform's sound service (SDL2_mixer on the desktop)
+// when an audio device opens, otherwise (or when useSilentBackend() was called first, as
+// headless runs do) the silent player, with one log line saying why. Frame thread only.
 class AudioEngine {
 public:
     static AudioEngine& getInstance();
+    // The platform's sound; drops the current player. Null: every player is the silent one.
+    static void setSoundService(std::shared_ptr<SoundService> service);
+    // What "silent" plays on (the test kit's recorder in tests and headless runs); an empty
+    // function gives the plain SilentAudioBackend.
+    using SilentFactory = std::function<std::unique_ptr<AudioBackend>()>;
+    static void setSilentBackendFactory(SilentFactory factory);
     // Starts loading the sound library on a worker thread (it is otherwise loaded by the first
     // sound call, on the caller's thread).
     static void loadLibraryAhead();
@@ -26,7 +34,8 @@ public:
     static void useSilentBackend();
     // Back to the default choice at the next call (a device if there is one).
     static void useDefaultBackend();
-    // Closes the device and frees every loaded sound (before SDL_Quit); the next call starts over.
+    // Closes the device and frees every loaded sound (before the platform's sound goes away); the
+    // next call starts over.
     static void end();
 
     // Plays `file` once or looped; pitch 1 is the only pitch SDL_mixer has, pan -1 (left) to 1
@@ -53,7 +62,7 @@ public:
 
     // "sdl_mixer" or "silent".
     const char* getBackendName();
-    // The recorder when the silent player is in use, else null.
+    // The recorder when the silent player is the test kit's recorder, else null.
     RecordingAudioBackend* getRecorder();
 
 private:

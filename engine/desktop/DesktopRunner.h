@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/desktop/Application.h"
+#include "engine/platform/Application.h"
 #include "engine/desktop/LaunchOptions.h"
 
 namespace eng {

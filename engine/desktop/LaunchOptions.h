@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/base/UserDefault.h"
-#include "engine/jni/Host.h"
+#include "engine/desktop/Host.h"
 
 namespace eng::desktop {
 

@@ -143,6 +143,13 @@ std::string toUtf8(JNIEnv* env, jstring text) {
     return out;
 }
 
+jint onLibraryLoaded(JavaVM* vm) {
+    setJavaVM(vm);
+    if (!getBackend())
+        setBackend(std::make_shared<JniBackend>());
+    return JNI_VERSION_1_6;
+}
+
 bool clearPendingException(JNIEnv* env) {
     if (!env->ExceptionCheck())
         return false;
@@ -152,11 +159,3 @@ bool clearPendingException(JNIEnv* env) {
 
 }  // namespace eng::jni
 
-// Loaded by the Java side (System.load): keep the VM, and route static calls to it unless the
-// embedding program already chose a host.
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-    eng::jni::setJavaVM(vm);
-    if (!eng::jni::getBackend())
-        eng::jni::setBackend(std::make_shared<eng::jni::JniBackend>());
-    return JNI_VERSION_1_6;
-}

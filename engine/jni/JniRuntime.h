@@ -10,6 +10,10 @@ namespace eng::jni {
 JavaVM* getJavaVM();
 void setJavaVM(JavaVM* vm);
 
+// What JNI_OnLoad does (the product's own entry point calls it): keep the VM and route static
+// calls to it unless the embedding program already chose a host. The JNI version wanted.
+jint onLibraryLoaded(JavaVM* vm);
+
 // The calling thread's environment; a thread the JVM does not know is attached first (and
 // detached when it ends). Null without a JVM.
 JNIEnv* currentEnv();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -11,7 +12,7 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
 
 // What to draw: `font` is a font file (an asset name ending in .ttf/.otf/.ttc) or a font
-// family known to fontconfig ("sans", "DejaVu Sans"). Sizes are in design units, one unit
+// family known to the platform ("sans", "DejaVu Sans"). Sizes are in design units, one unit
 // one pixel of the image.
 struct TextStyle {
     std::string font = "sans";
@@ -35,13 +36,25 @@ struct RasterizedText {
     int unknownGlyphs = 0;
 };
 
-// Lays out and draws `utf8` with Pango (shaping, bidi, line breaking) on a Cairo image,
-// fonts chosen by fontconfig with fallback for characters the font lacks. Frame thread only.
-RasterizedText rasterize(const std::string& utf8, const TextStyle& style);
+// What the platform draws text with (Pango on the desktop; the phone's comes with its Java
+// side). One per process, installed by the platform before the first label.
+class TextRasterizer {
+public:
+    virtual ~TextRasterizer() = default;
+    // Lays out and draws `utf8`: shaping, bidi, line breaking, fallback for characters the
+    // font lacks. Frame thread only.
+    virtual RasterizedText rasterize(const std::string& utf8, const TextStyle& style) = 0;
+    // Makes a font file (an asset name) usable by family and returns that family ("DejaVu Sans
+    // Bold"); "" (logged once per name) when the file is missing or is no font.
+    virtual std::string registerFontFile(const std::string& assetName) = 0;
+};
 
-// Registers a font file with fontconfig as an application font and returns its family
-// description for Pango ("DejaVu Sans Bold"); "" (logged once per name) when the file is
-// missing or is no font. Files are registered once; later calls answer from memory.
+// Null restores the stand-in: a 1 x 1 image sized by a rough estimate, with one log line.
+void setTextRasterizer(std::shared_ptr<TextRasterizer> rasterizer);
+bool hasTextRasterizer();
+
+// The installed rasterizer's answers (see TextRasterizer).
+RasterizedText rasterize(const std::string& utf8, const TextStyle& style);
 std::string registerFontFile(const std::string& assetName);
 
 // True when the name looks like a font file rather than a family.

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/MixerLibrary.h"
+#include "testsupport/RecordingAudioBackend.h"
+#include "engine/desktop/MixerLibrary.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/text/MessageBox.h"
+#include "engine/platform/MessageBox.h"
 
 using namespace eng;
 

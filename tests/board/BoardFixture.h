@@ -10,6 +10,7 @@
 #include "board/GameBoard.h"
 #include "board/GameLayerData.h"
 #include "engine/audio/AudioEngine.h"
+#include "testsupport/RecordingAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "testsupport/RecordingAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/base/UserDefault.h"
 #include "ui/Audio.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/base/Director.h"
-#include "engine/jni/FakeHost.h"
-#include "engine/jni/Host.h"
+#include "testsupport/FakeHost.h"
+#include "engine/desktop/Host.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "flow/GameApp.h"

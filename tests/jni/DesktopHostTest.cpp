@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "engine/base/Director.h"
-#include "engine/jni/Host.h"
+#include "engine/desktop/Host.h"
 #include "engine/nodes/Scene.h"
 #include "platform/AdManager.h"
 #include "platform/CPlatformDelegate.h"

@@ -8,7 +8,7 @@
 
 #include "JvmEnvironment.h"
 #include "engine/base/Director.h"
-#include "engine/jni/FakeHost.h"
+#include "testsupport/FakeHost.h"
 #include "engine/jni/JavaCalls.h"
 #include "engine/jni/JniBackend.h"
 #include "engine/nodes/Scene.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/jni/Host.h"
+#include "engine/desktop/Host.h"
 #include "engine/jni/JavaCalls.h"
 #include "engine/jni/JniBackend.h"
 #include "engine/jni/JniRuntime.h"

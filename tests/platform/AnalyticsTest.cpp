@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BridgeFixture.h"
-#include "platform/FakeHostServices.h"
+#include "testsupport/FakeHostServices.h"
 #include "platform/FireBaseSdk.h"
 #include "platform/JavaClassPaths.h"
 

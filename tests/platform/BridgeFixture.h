@@ -12,7 +12,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/UserDefault.h"
-#include "engine/jni/FakeHost.h"
+#include "testsupport/FakeHost.h"
 #include "engine/jni/JavaCalls.h"
 #include "engine/nodes/Scene.h"
 #include "platform/AdManager.h"

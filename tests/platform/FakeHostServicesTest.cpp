@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "BridgeFixture.h"
-#include "engine/jni/Host.h"
-#include "platform/FakeHostServices.h"
+#include "engine/desktop/Host.h"
+#include "testsupport/FakeHostServices.h"
 #include "platform/FireBaseSdk.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/UserDefault.h"
 #include "engine/desktop/DesktopRunner.h"
-#include "engine/desktop/Device.h"
+#include "engine/platform/Device.h"
 #include "engine/desktop/GLContext.h"
 #include "engine/desktop/Script.h"
 #include "engine/input/EventDispatcher.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/RecordingAudioBackend.h"
+#include "testsupport/RecordingAudioBackend.h"
 #include "engine/nodes/Label.h"
 #include "flow/NewGameOverLayer.h"
 #include "tests/screens/ScreensFixture.h"

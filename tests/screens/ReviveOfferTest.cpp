@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/jni/FakeHost.h"
-#include "engine/jni/Host.h"
+#include "testsupport/FakeHost.h"
+#include "engine/desktop/Host.h"
 #include "flow/ReviveDialog.h"
 #include "flow/VideoAdsHandler.h"
 #include "platform/JavaClassPaths.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/RecordingAudioBackend.h"
+#include "testsupport/RecordingAudioBackend.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/UserDefault.h"
 #include "engine/nodes/Label.h"

@@ -1,4 +1,4 @@
-#include "engine/jni/FakeHost.h"
+#include "testsupport/FakeHost.h"
 
 namespace eng::jni {
 

@@ -1,4 +1,4 @@
-#include "engine/jni/Host.h"
+#include "engine/desktop/Host.h"
 
 #include <dlfcn.h>
 #include <jni.h>
@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/jni/FakeHost.h"
 #include "engine/jni/JavaCalls.h"
 #include "engine/jni/JniBackend.h"
 #include "engine/jni/JniRuntime.h"
@@ -19,7 +18,8 @@
 namespace eng::jni {
 
 namespace {
-std::shared_ptr<FakeHost> gFakeHost;
+std::shared_ptr<JavaBackend> gFakeBackend;
+FakeHost* gFakeHost = nullptr;
 bool gDesktopRunning = false;
 
 HostHooks& hooks() {
@@ -86,10 +86,14 @@ void waitForPreparedJvm() {
 }
 
 bool startFake(const HostOptions& options) {
-    gFakeHost = std::make_shared<FakeHost>();
-    if (hooks().fakeReady)
-        hooks().fakeReady(*gFakeHost, options);
-    setBackend(gFakeHost);
+    if (hooks().makeFake)
+        gFakeBackend = hooks().makeFake(options, gFakeHost);
+    if (!gFakeBackend) {
+        gFakeHost = nullptr;
+        eng::log("Host: this program has no fake host; Java calls behave as missing methods");
+        return false;
+    }
+    setBackend(gFakeBackend);
     return true;
 }
 
@@ -139,6 +143,10 @@ std::string findLibJvm() {
 }
 
 std::string gameLibraryPath() {
+    // A program with the game linked in binds its native methods as a built-in library
+    // "game": System.load of any path named libgame.so finds them in the program itself.
+    if (dlsym(RTLD_DEFAULT, "JNI_OnLoad_game"))
+        return executableDir() + "/libgame.so";
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&startHost), &info) == 0 || !info.dli_fname)
         return {};
@@ -189,7 +197,8 @@ void stopHost() {
     setBackend(nullptr);
     if (hooks().stopped)
         hooks().stopped();
-    gFakeHost.reset();
+    gFakeBackend.reset();
+    gFakeHost = nullptr;
 }
 
 void setHostHooks(HostHooks registered) {
@@ -205,7 +214,7 @@ bool isDesktopHostAvailable() {
 }
 
 FakeHost* getFakeHost() {
-    return gFakeHost.get();
+    return gFakeHost;
 }
 
 }  // namespace eng::jni

@@ -1,4 +1,4 @@
-#include "platform/FakeHostServices.h"
+#include "testsupport/FakeHostServices.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

@@ -1,4 +1,4 @@
-#include "engine/text/MessageBox.h"
+#include "engine/desktop/SdlMessageBox.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 
 #include "engine/base/Log.h"
 
-namespace eng {
+namespace eng::desktop {
 
 namespace {
 
@@ -25,8 +25,7 @@ SDL_Window* visibleWindow() {
 
 }  // namespace
 
-void showMessageBox(const std::string& title, const std::string& text) {
-    logText("MessageBox: " + title + ": " + text);
+void showSdlMessageBox(const std::string& title, const std::string& text) {
     SDL_Window* window = visibleWindow();
     if (!window) {
         return;
@@ -36,4 +35,4 @@ void showMessageBox(const std::string& title, const std::string& text) {
     }
 }
 
-}  // namespace eng
+}  // namespace eng::desktop

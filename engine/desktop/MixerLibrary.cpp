@@ -1,4 +1,4 @@
-#include "engine/audio/MixerLibrary.h"
+#include "engine/desktop/MixerLibrary.h"
 
 #include <dlfcn.h>
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace eng::jni {
 
 class FakeHost;
+class JavaBackend;
 
 enum class HostKind { None, Fake, Desktop };
 
@@ -31,12 +33,14 @@ bool isDesktopHostAvailable();
 // The running fake host (null unless the fake host runs).
 FakeHost* getFakeHost();
 
-// What the game adds to a host: its simulated services on the fake host, the device country
-// from the options. The game library registers them when it loads; the engine knows nothing of them.
+// What the program adds to a host: the fake host with the game's simulated services, the
+// device country from the options. The test kit's wiring registers them when the program
+// starts; the engine knows nothing of them.
 struct HostHooks {
-    std::function<void(const HostOptions&)> starting;              // before every start
-    std::function<void(FakeHost&, const HostOptions&)> fakeReady;  // the fake host is in place
-    std::function<void()> stopped;                                 // after every stop
+    std::function<void(const HostOptions&)> starting;  // before every start
+    // The fake host's backend (and the FakeHost itself in `host`); null when there is none.
+    std::function<std::shared_ptr<JavaBackend>(const HostOptions&, FakeHost*& host)> makeFake;
+    std::function<void()> stopped;  // after every stop
 };
 void setHostHooks(HostHooks hooks);
 

@@ -47,6 +47,8 @@ public:
     // describe() of every call, in order.
     std::vector<std::string> describedCalls() const;
     void clear() { _calls.clear(); }
+    RecordingAudioBackend* asRecorder() override { return this; }
+    void setUpDone() override { clear(); }
 
 private:
     AudioCall& record(const char* op, const std::string& file = "");

@@ -1,7 +1,6 @@
-#include "engine/desktop/Device.h"
+#include "engine/platform/Device.h"
 
 #include <cctype>
-#include <cstdlib>
 
 namespace eng {
 namespace {
@@ -16,13 +15,13 @@ std::string& countryOverride() {
     return code;
 }
 
+Device::LocaleSource& localeSource() {
+    static Device::LocaleSource source;
+    return source;
+}
+
 std::string localeName() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(var);
-        if (value && *value)
-            return value;
-    }
-    return "C";
+    return localeSource() ? localeSource()() : std::string("C");
 }
 
 }  // namespace
@@ -69,6 +68,10 @@ void Device::setLanguageCode(const std::string& code) {
 
 void Device::setCountryCode(const std::string& code) {
     countryOverride() = code;
+}
+
+void Device::setLocaleSource(LocaleSource source) {
+    localeSource() = std::move(source);
 }
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/desktop/SdlMixerAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/MixerLibrary.h"
+#include "engine/desktop/MixerLibrary.h"
 #include "engine/base/Log.h"
 
 namespace eng {

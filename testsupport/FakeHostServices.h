@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/jni/FakeHost.h"
+#include "testsupport/FakeHost.h"
 #include "engine/jni/HostConfig.h"
 
 // The app's services simulated in process for `--host fake` and for tests: the methods the game

@@ -1,4 +1,4 @@
-#include "engine/desktop/Application.h"
+#include "engine/platform/Application.h"
 
 #include "engine/base/Director.h"
 

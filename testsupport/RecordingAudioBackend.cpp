@@ -1,4 +1,4 @@
-#include "engine/audio/RecordingAudioBackend.h"
+#include "testsupport/RecordingAudioBackend.h"
 
 #include <cstdio>
 

@@ -1,0 +1,197 @@
+#include "engine/phone/PhoneHost.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/UserDefault.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/Device.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng::phone {
+
+namespace {
+
+constexpr double kFirstFrameSeconds = 1.0 / 60.0;
+constexpr double kLongestFrameSeconds = 0.1;
+
+enum Mistake : unsigned {
+    kInitTwice = 1u << 0,
+    kNoInit = 1u << 1,
+    kNoSurface = 1u << 2,
+    kNoSize = 1u << 3,
+    kBadSize = 1u << 4,
+    kNotLaunched = 1u << 5,
+    kNoAssets = 1u << 6,
+};
+
+AppLifecycle::Factory& applicationFactory() {
+    static AppLifecycle::Factory factory;
+    return factory;
+}
+
+}  // namespace
+
+PhoneHost& PhoneHost::getInstance() {
+    // Lives as long as the library: the app's Java side may call at any time.
+    static PhoneHost* host = new PhoneHost();
+    return *host;
+}
+
+void PhoneHost::setApplicationFactory(AppLifecycle::Factory factory) {
+    applicationFactory() = std::move(factory);
+}
+
+void PhoneHost::reportOnce(unsigned kind, const char* line) {
+    if (_reported & kind)
+        return;
+    _reported |= kind;
+    logText(line);
+}
+
+AppLifecycle::State PhoneHost::state() const {
+    return _lifecycle ? _lifecycle->state() : AppLifecycle::State::NotLaunched;
+}
+
+void PhoneHost::init(const PhoneConfig& config) {
+    if (_initialised) {
+        reportOnce(kInitTwice, "PhoneHost::init: called again; the first init stands");
+        return;
+    }
+    _initialised = true;
+    _reported = 0;
+    FileUtils& files = FileUtils::getInstance();
+    if (config.assetRoot.empty())
+        reportOnce(kNoAssets, "PhoneHost::init: no asset folder; every asset reads as missing");
+    files.setAssetRoot(config.assetRoot);
+    files.setWritablePath(config.writablePath);
+    UserDefault::destroyInstance();
+    if (config.writablePath.empty()) {
+        log("PhoneHost::init: no writable folder; settings are kept in memory");
+        UserDefault::setStorePath("");
+    } else {
+        UserDefault::setStorePath(files.getWritablePath() + "settings.db");
+    }
+    Device::setLanguageCode(config.language.empty() ? std::string("en") : config.language);
+    Device::setCountryCode(config.country);
+    _density = config.density > 0 ? config.density : 1.0f;
+    _lastFrameNanos = -1;
+    _framesDrawn = 0;
+    _lifecycle = std::make_unique<AppLifecycle>(applicationFactory());
+    log("PhoneHost::init: assets \"%s\", writable \"%s\", language \"%s\", country \"%s\", density %.2f",
+        config.assetRoot.c_str(), config.writablePath.c_str(), config.language.c_str(), config.country.c_str(),
+        double(_density));
+}
+
+void PhoneHost::surfaceCreated() {
+    if (!_initialised) {
+        reportOnce(kNoInit, "PhoneHost: a call before init; ignored until init");
+        return;
+    }
+    if (_surface || _renderer) {
+        // A new context after a lost one: every texture uploads again at its next draw.
+        TextureCache::getInstance().forgetGLObjects();
+    }
+    _renderer = std::make_unique<Renderer>();
+    _surface = true;
+}
+
+void PhoneHost::surfaceChanged(int width, int height) {
+    if (!_initialised) {
+        reportOnce(kNoInit, "PhoneHost: a call before init; ignored until init");
+        return;
+    }
+    if (!_surface) {
+        reportOnce(kNoSurface, "PhoneHost: the surface changed before it was created; ignored");
+        return;
+    }
+    if (width <= 0 || height <= 0) {
+        reportOnce(kBadSize, "PhoneHost::surfaceChanged: a surface without pixels; ignored");
+        return;
+    }
+    Director::getInstance().getView().setFrameSize(Size(float(width), float(height)));
+    if (_lifecycle->state() == AppLifecycle::State::NotLaunched ||
+        _lifecycle->state() == AppLifecycle::State::Ended) {
+        Director& director = Director::getInstance();
+        director.setDrawFunction([this](Scene& scene) {
+            const View& view = Director::getInstance().getView();
+            _renderer->beginFrame(view.getViewPortRect(), view.getDesignResolutionSize());
+            scene.visit(*_renderer, AffineTransform::IDENTITY, 0);
+            _renderer->endFrame();
+        });
+        if (!_lifecycle->launch())
+            log("PhoneHost: the application did not start");
+        else if (_paused)
+            _lifecycle->enterBackground();
+    }
+}
+
+void PhoneHost::drawFrame(int64_t frameTimeNanos) {
+    if (!_initialised) {
+        reportOnce(kNoInit, "PhoneHost: a call before init; ignored until init");
+        return;
+    }
+    if (!_surface) {
+        reportOnce(kNoSurface, "PhoneHost::drawFrame: no surface yet; the frame is skipped");
+        return;
+    }
+    const AppLifecycle::State state = _lifecycle->state();
+    if (state != AppLifecycle::State::Running && state != AppLifecycle::State::Background) {
+        reportOnce(kNotLaunched, "PhoneHost::drawFrame: the surface has no size yet; the frame is skipped");
+        return;
+    }
+    double seconds = kFirstFrameSeconds;
+    if (_lastFrameNanos >= 0)
+        seconds = std::clamp(double(frameTimeNanos - _lastFrameNanos) / 1e9, 0.0, kLongestFrameSeconds);
+    _lastFrameNanos = frameTimeNanos;
+    _lifecycle->frame(seconds);
+    ++_framesDrawn;
+    if (Director::getInstance().isEndRequested()) {
+        log("PhoneHost: the application asked to end");
+        destroy();
+    }
+}
+
+void PhoneHost::pause() {
+    if (!_initialised) {
+        reportOnce(kNoInit, "PhoneHost: a call before init; ignored until init");
+        return;
+    }
+    _paused = true;
+    _lifecycle->enterBackground();
+}
+
+void PhoneHost::resume() {
+    if (!_initialised) {
+        reportOnce(kNoInit, "PhoneHost: a call before init; ignored until init");
+        return;
+    }
+    _paused = false;
+    // The time spent paused is no frame time.
+    _lastFrameNanos = -1;
+    _lifecycle->enterForeground();
+}
+
+void PhoneHost::destroy() {
+    if (!_initialised) {
+        reportOnce(kNoInit, "PhoneHost: a call before init; ignored until init");
+        return;
+    }
+    if (_lifecycle)
+        _lifecycle->end();
+    _lifecycle.reset();
+    Director::getInstance().setDrawFunction(nullptr);
+    AudioEngine::end();
+    UserDefault::destroyInstance();
+    _renderer.reset();
+    _surface = false;
+    _paused = false;
+    _initialised = false;
+    log("PhoneHost::destroy: the application ended after %llu frames", static_cast<unsigned long long>(_framesDrawn));
+}
+
+}  // namespace eng::phone

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/platform/AppLifecycle.h"
+
+namespace eng {
+class Renderer;
+}
+
+namespace eng::phone {
+
+// What the app's Java side hands over once, before anything else.
+struct PhoneConfig {
+    std::string assetRoot;     // a folder holding the asset tree ("" = none: nothing reads)
+    std::string writablePath;  // the app's own folder (settings.db lives there); "" = in memory
+    std::string language;      // the device's language ("zh", "pt"); "" = English
+    std::string country;       // the device's country ("TW"); may be empty
+    float density = 1;         // pixels per density-independent pixel
+};
+
+// The phone platform: the application's life as the Java side's GL view reports it. The Java
+// side calls these on its GL thread (init may come from the main thread before the view
+// starts). Calls out of order (no init, init twice, a frame before the surface, anything after
+// destroy but init) are ignored with one log line per kind of mistake.
+class PhoneHost {
+public:
+    static PhoneHost& getInstance();
+    // The application object the library runs (set by the library's JNI_OnLoad).
+    static void setApplicationFactory(AppLifecycle::Factory factory);
+
+    void init(const PhoneConfig& config);
+    // A new GL context: the GL objects of an earlier one are gone.
+    void surfaceCreated();
+    // The drawable size in pixels; the first one launches the application.
+    void surfaceChanged(int width, int height);
+    // One frame at `frameTimeNanos` (the Java side's monotonic frame time): the Director
+    // advances by the time since the last frame (at most 0.1 s; the first frame 1/60 s).
+    void drawFrame(int64_t frameTimeNanos);
+    void pause();
+    void resume();
+    // The activity is going away: the application ends and the settings store closes. A later
+    // init starts over (the process, and this library, may outlive the activity).
+    void destroy();
+
+    bool isInitialised() const { return _initialised; }
+    bool hasSurface() const { return _surface; }
+    AppLifecycle::State state() const;
+    float density() const { return _density; }
+    // Frames drawn since init.
+    uint64_t framesDrawn() const { return _framesDrawn; }
+
+private:
+    PhoneHost() = default;
+    // One line per kind of mistake; `kind` is a bit of _reported.
+    void reportOnce(unsigned kind, const char* line);
+    void draw();
+
+    bool _initialised = false;
+    bool _surface = false;
+    bool _paused = false;
+    float _density = 1;
+    int64_t _lastFrameNanos = -1;
+    uint64_t _framesDrawn = 0;
+    unsigned _reported = 0;
+    std::unique_ptr<AppLifecycle> _lifecycle;
+    std::unique_ptr<Renderer> _renderer;
+};
+
+}  // namespace eng::phone

@@ -1,0 +1,52 @@
+// The lifecycle entry points of the app's Java side: static native methods of
+// org.hostapp.phone.PhoneLib, called from its GL view (see docs/phone.md).
+#include <jni.h>
+
+#include "engine/jni/JniRuntime.h"
+#include "engine/phone/PhoneHost.h"
+
+using eng::phone::PhoneHost;
+
+extern "C" {
+
+// static native void nativeInit(String assetRoot, String writablePath, String language,
+//                               String country, float density);
+JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeInit(JNIEnv* env, jclass, jstring assetRoot,
+                                                                  jstring writablePath, jstring language,
+                                                                  jstring country, jfloat density) {
+    eng::phone::PhoneConfig config;
+    config.assetRoot = eng::jni::toUtf8(env, assetRoot);
+    config.writablePath = eng::jni::toUtf8(env, writablePath);
+    config.language = eng::jni::toUtf8(env, language);
+    config.country = eng::jni::toUtf8(env, country);
+    config.density = density;
+    PhoneHost::getInstance().init(config);
+}
+
+JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeSurfaceCreated(JNIEnv*, jclass) {
+    PhoneHost::getInstance().surfaceCreated();
+}
+
+JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeSurfaceChanged(JNIEnv*, jclass, jint width,
+                                                                            jint height) {
+    PhoneHost::getInstance().surfaceChanged(width, height);
+}
+
+// static native void nativeDrawFrame(long frameTimeNanos);
+JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeDrawFrame(JNIEnv*, jclass, jlong frameTimeNanos) {
+    PhoneHost::getInstance().drawFrame(frameTimeNanos);
+}
+
+JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativePause(JNIEnv*, jclass) {
+    PhoneHost::getInstance().pause();
+}
+
+JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeResume(JNIEnv*, jclass) {
+    PhoneHost::getInstance().resume();
+}
+
+JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeDestroy(JNIEnv*, jclass) {
+    PhoneHost::getInstance().destroy();
+}
+
+}  // extern "C"
