@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/FakeHost.h"
 #include "engine/jni/HostConfig.h"
+#include "testsupport/FakeHost.h"
 
 // The app's services simulated in process for `--host fake` and for tests: the methods the game
 // calls, answered from a host config, with reports (an ad loaded, a video viewed, a consent

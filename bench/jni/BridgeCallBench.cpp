@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "engine/base/Log.h"
-#include "testsupport/FakeHost.h"
 #include "engine/desktop/Host.h"
 #include "engine/jni/JavaCalls.h"
 #include "platform/CPlatformDelegate.h"
 #include "platform/JavaClassPaths.h"
+#include "testsupport/FakeHost.h"
 
 namespace {
 

@@ -99,6 +99,8 @@ std::string FileUtils::resolve(const std::string& filename) const {
         log("FileUtils: refusing a path that leaves the asset root: %s", filename.c_str());
         return {};
     }
+    if (_root.empty())
+        return {};  // no folder (an app that reads only its package)
     fs::path root(_root);
     for (const auto& search : _searchPaths) {
         fs::path candidate = (root / search / path).lexically_normal();
@@ -113,16 +115,41 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return resolve(filename);
 }
 
+std::string FileUtils::resolveInSource(const std::string& filename) const {
+    // Only relative names that stay inside the root; resolve() has logged the others.
+    if (!_source || filename.empty() || fs::path(filename).is_absolute() ||
+        !isContainedRelativePath(filename))
+        return {};
+    for (const auto& search : _searchPaths) {
+        std::string name = (fs::path(search) / filename).lexically_normal().string();
+        if (_source->exists(name))
+            return name;
+    }
+    std::string name = fs::path(filename).lexically_normal().string();
+    return _source->exists(name) ? name : std::string();
+}
+
 bool FileUtils::isFileExist(const std::string& filename) const {
-    return !resolve(filename).empty();
+    return !resolve(filename).empty() || !resolveInSource(filename).empty();
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
-    return readWhole<std::string>(resolve(filename));
+    std::string path = resolve(filename);
+    if (!path.empty() || !_source)
+        return readWhole<std::string>(path);
+    std::vector<uint8_t> bytes = getDataFromFile(filename);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
-    return readWhole<std::vector<uint8_t>>(resolve(filename));
+    std::string path = resolve(filename);
+    if (!path.empty() || !_source)
+        return readWhole<std::vector<uint8_t>>(path);
+    std::vector<uint8_t> bytes;
+    std::string name = resolveInSource(filename);
+    if (!name.empty() && !_source->read(name, bytes))
+        bytes.clear();
+    return bytes;
 }
 
 std::string FileUtils::getWritablePath() const {

@@ -12,6 +12,7 @@ struct LogState {
     std::mutex mutex;
     FILE* file = nullptr;
     bool toStderr = true;
+    std::function<void(const std::string&)> output;  // the platform's, instead of stderr
     std::function<void(const std::string&)> capture;
 
     ~LogState() {
@@ -30,8 +31,12 @@ void emit(std::string line) {
         line.pop_back();
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.toStderr)
-        std::fprintf(stderr, "%s\n", line.c_str());
+    if (s.toStderr) {
+        if (s.output)
+            s.output(line);
+        else
+            std::fprintf(stderr, "%s\n", line.c_str());
+    }
     if (s.file) {
         std::fprintf(s.file, "%s\n", line.c_str());
         std::fflush(s.file);
@@ -86,6 +91,12 @@ void setStderrEnabled(bool enabled) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     s.toStderr = enabled;
+}
+
+void setOutput(std::function<void(const std::string&)> output) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.output = std::move(output);
 }
 
 void setCapture(std::function<void(const std::string&)> capture) {

@@ -16,6 +16,9 @@ namespace logging {
 // Appends lines to `path` as well as stderr; an empty path stops writing to a file.
 bool setFile(const std::string& path);
 void setStderrEnabled(bool enabled);
+// The platform's log output in place of stderr (the phone's Java log); an empty function goes
+// back to stderr. setStderrEnabled(false) silences either.
+void setOutput(std::function<void(const std::string&)> output);
 // Receives every line (without its newline); pass an empty function to stop.
 void setCapture(std::function<void(const std::string&)> capture);
 }  // namespace logging

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Application.h"
 #include "engine/desktop/LaunchOptions.h"
+#include "engine/platform/Application.h"
 
 namespace eng {
 class Renderer;

@@ -19,7 +19,9 @@ namespace {
 
 class SdlMixerSoundService : public SoundService {
 public:
-    std::unique_ptr<AudioBackend> open(std::string* error) override { return SdlMixerAudioBackend::open(error); }
+    std::unique_ptr<AudioBackend> open(std::string* error) override {
+        return SdlMixerAudioBackend::open(error);
+    }
     void loadAhead() override { MixerLibrary::loadAhead(); }
     void released() override { SdlMixerAudioBackend::releaseFailedSubsystem(); }
 };

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/desktop/MixerLibrary.h"
 #include "engine/base/Log.h"
+#include "engine/desktop/MixerLibrary.h"
 
 namespace eng {
 

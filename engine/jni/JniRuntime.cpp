@@ -158,4 +158,3 @@ bool clearPendingException(JNIEnv* env) {
 }
 
 }  // namespace eng::jni
-

@@ -83,8 +83,8 @@ void PhoneHost::init(const PhoneConfig& config) {
     _framesDrawn = 0;
     _lifecycle = std::make_unique<AppLifecycle>(applicationFactory());
     log("PhoneHost::init: assets \"%s\", writable \"%s\", language \"%s\", country \"%s\", density %.2f",
-        config.assetRoot.c_str(), config.writablePath.c_str(), config.language.c_str(), config.country.c_str(),
-        double(_density));
+        config.assetRoot.c_str(), config.writablePath.c_str(), config.language.c_str(),
+        config.country.c_str(), double(_density));
 }
 
 void PhoneHost::surfaceCreated() {
@@ -191,7 +191,9 @@ void PhoneHost::destroy() {
     _surface = false;
     _paused = false;
     _initialised = false;
-    log("PhoneHost::destroy: the application ended after %llu frames", static_cast<unsigned long long>(_framesDrawn));
+    _reported = 0;  // the next life reports its own mistakes
+    log("PhoneHost::destroy: the application ended after %llu frames",
+        static_cast<unsigned long long>(_framesDrawn));
 }
 
 }  // namespace eng::phone

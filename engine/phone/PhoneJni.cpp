@@ -33,7 +33,8 @@ JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeSurfaceChanged(JNIE
 }
 
 // static native void nativeDrawFrame(long frameTimeNanos);
-JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeDrawFrame(JNIEnv*, jclass, jlong frameTimeNanos) {
+JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeDrawFrame(JNIEnv*, jclass,
+                                                                       jlong frameTimeNanos) {
     PhoneHost::getInstance().drawFrame(frameTimeNanos);
 }
 

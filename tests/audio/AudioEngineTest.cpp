@@ -1,6 +1,6 @@
 #include "engine/audio/AudioEngine.h"
-#include "testsupport/RecordingAudioBackend.h"
 #include "engine/desktop/MixerLibrary.h"
+#include "testsupport/RecordingAudioBackend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -10,7 +10,6 @@
 #include "board/GameBoard.h"
 #include "board/GameLayerData.h"
 #include "engine/audio/AudioEngine.h"
-#include "testsupport/RecordingAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
@@ -20,6 +19,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "flow/GameData.h"
+#include "testsupport/RecordingAudioBackend.h"
 #include "ui/Audio.h"
 
 // A running scene, exact 1/60 s frames, an in-memory settings store, a clock that moves with

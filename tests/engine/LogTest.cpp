@@ -25,4 +25,17 @@ TEST(Log, LinesOfAnyLengthArriveWholeAndDataIsNeverAFormat) {
     EXPECT_EQ(lines[3], "100% sure %s %n") << "taken as it is, its trailing newline dropped";
 }
 
+// The platform's output takes stderr's place, and is silenced with it.
+TEST(Log, ThePlatformsOutputReplacesStderr) {
+    std::vector<std::string> platform;
+    eng::logging::setOutput([&](const std::string& line) { platform.push_back(line); });
+    eng::log("to the platform %d", 1);
+    eng::logging::setStderrEnabled(false);
+    eng::log("silenced");
+    eng::logging::setStderrEnabled(true);
+    eng::logging::setOutput(nullptr);
+    eng::log("back on stderr");
+    EXPECT_EQ(platform, std::vector<std::string>{"to the platform 1"});
+}
+
 }  // namespace

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "testsupport/RecordingAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/base/UserDefault.h"
+#include "testsupport/RecordingAudioBackend.h"
 #include "ui/Audio.h"
 
 using namespace eng;

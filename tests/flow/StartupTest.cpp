@@ -3,13 +3,13 @@
 #include <string>
 
 #include "engine/base/Director.h"
-#include "testsupport/FakeHost.h"
 #include "engine/desktop/Host.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "flow/GameApp.h"
 #include "flow/GameConfig.h"
 #include "flow/SceneManager.h"
+#include "testsupport/FakeHost.h"
 
 using namespace eng;
 

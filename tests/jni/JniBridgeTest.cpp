@@ -8,7 +8,6 @@
 
 #include "JvmEnvironment.h"
 #include "engine/base/Director.h"
-#include "testsupport/FakeHost.h"
 #include "engine/jni/JavaCalls.h"
 #include "engine/jni/JniBackend.h"
 #include "engine/nodes/Scene.h"
@@ -20,6 +19,7 @@
 #include "platform/FireBaseSdk.h"
 #include "platform/GDPRSdk.h"
 #include "platform/GameCenterPlatform.h"
+#include "testsupport/FakeHost.h"
 
 using namespace eng::jni;
 

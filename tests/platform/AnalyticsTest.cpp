@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "BridgeFixture.h"
-#include "testsupport/FakeHostServices.h"
 #include "platform/FireBaseSdk.h"
 #include "platform/JavaClassPaths.h"
+#include "testsupport/FakeHostServices.h"
 
 using eng::jni::JavaBundle;
 

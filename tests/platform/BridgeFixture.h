@@ -12,7 +12,6 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/UserDefault.h"
-#include "testsupport/FakeHost.h"
 #include "engine/jni/JavaCalls.h"
 #include "engine/nodes/Scene.h"
 #include "platform/AdManager.h"
@@ -22,6 +21,7 @@
 #include "platform/GDPRSdk.h"
 #include "platform/GameCenterPlatform.h"
 #include "platform/HostCallbacks.h"
+#include "testsupport/FakeHost.h"
 
 // A fresh settings store, a fake host with no methods, captured log lines and exact 1/60 s frames.
 // The bridges are process-wide singletons: their slots are emptied around every test.

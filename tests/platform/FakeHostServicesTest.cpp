@@ -4,8 +4,8 @@
 
 #include "BridgeFixture.h"
 #include "engine/desktop/Host.h"
-#include "testsupport/FakeHostServices.h"
 #include "platform/FireBaseSdk.h"
+#include "testsupport/FakeHostServices.h"
 
 namespace {
 

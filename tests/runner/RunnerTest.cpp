@@ -18,11 +18,11 @@
 #include "engine/base/Random.h"
 #include "engine/base/UserDefault.h"
 #include "engine/desktop/DesktopRunner.h"
-#include "engine/platform/Device.h"
 #include "engine/desktop/GLContext.h"
 #include "engine/desktop/Script.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
+#include "engine/platform/Device.h"
 
 namespace fs = std::filesystem;
 using eng::desktop::ScriptCommand;

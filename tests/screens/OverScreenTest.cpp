@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "testsupport/RecordingAudioBackend.h"
 #include "engine/nodes/Label.h"
 #include "flow/NewGameOverLayer.h"
 #include "tests/screens/ScreensFixture.h"
+#include "testsupport/RecordingAudioBackend.h"
 
 namespace {
 class OverScreenScene : public ScreensFixture {

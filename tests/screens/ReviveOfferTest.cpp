@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "testsupport/FakeHost.h"
 #include "engine/desktop/Host.h"
 #include "flow/ReviveDialog.h"
 #include "flow/VideoAdsHandler.h"
 #include "platform/JavaClassPaths.h"
 #include "tests/screens/ScreensFixture.h"
+#include "testsupport/FakeHost.h"
 #include "ui/MySprite.h"
 
 namespace {

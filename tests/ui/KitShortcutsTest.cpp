@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "testsupport/RecordingAudioBackend.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/UserDefault.h"
 #include "engine/nodes/Label.h"
@@ -14,6 +13,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "tests/ui/UiFrameFixture.h"
+#include "testsupport/RecordingAudioBackend.h"
 #include "ui/ZekAnimations.h"
 #include "ui/ZekNodeHelpers.h"
 #include "ui/zekUiGlobalData.h"

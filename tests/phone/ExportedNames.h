@@ -1,0 +1,48 @@
+// The exported callbacks every build of the phone library has (platform/JniExports.cpp,
+// engine/jni/JniRunnable.cpp) and the phone platform's entry points (engine/phone/PhoneJni.cpp).
+#pragma once
+
+inline constexpr const char* kJavaCallbacks[] = {
+    "Java_com_brel_gamesdk_AdSdk_AdSdk_onAdInitializedNative",
+    "Java_com_brel_gamesdk_AdSdk_AdSdk_onBannerAdClickedNative",
+    "Java_com_brel_gamesdk_AdSdk_AdSdk_onBannerAdLoadedNative",
+    "Java_com_brel_gamesdk_AdSdk_AdSdk_onBannerAdShownNative",
+    "Java_com_brel_gamesdk_AdSdk_AdSdk_onFullAdClosedNative",
+    "Java_com_brel_gamesdk_AdSdk_AdSdk_onFullAdLoadFailedNative",
+    "Java_com_brel_gamesdk_AdSdk_AdSdk_onFullAdLoadedNative",
+    "Java_com_brel_gamesdk_AdSdk_AdSdk_onOpenAdClosedNative",
+    "Java_com_brel_gamesdk_AdSdk_AdSdk_onOpenAdLoadFailedNative",
+    "Java_com_brel_gamesdk_AdSdk_AdSdk_onOpenAdLoadedNative",
+    "Java_com_brel_gamesdk_AdSdk_AdSdk_onRewardAdCanceledNative",
+    "Java_com_brel_gamesdk_AdSdk_AdSdk_onRewardAdLoadFailedNative",
+    "Java_com_brel_gamesdk_AdSdk_AdSdk_onRewardAdLoadedNative",
+    "Java_com_brel_gamesdk_AdSdk_AdSdk_onRewardAdViewedNative",
+    "Java_com_brel_gamesdk_BaseSdk_BaseSdk_nativeRunOnGLThread",
+    "Java_com_brel_gamesdk_Firebase_FirebaseSdk_onRemoteConfigLoadedNative",
+    "Java_com_brel_gamesdk_GDPR_GdprSdk_onGDPRShowedNative",
+    "Java_com_brel_gamesdk_General_GeneralSdk_isNewUser",
+    "Java_com_brel_gamesdk_General_GeneralSdk_onImageSaved",
+    "Java_com_brel_gamesdk_General_GeneralSdk_onRemoteConfigLoaded",
+    "Java_org_hostapp_cpp_FunctionLibrary_onInterstitialClosed",
+    "Java_org_hostapp_cpp_GDPR_GdprSdk_onGDPRShowed",
+    "Java_org_hostapp_cpp_GameServiceLibrary_onFinish",
+    "Java_org_hostapp_cpp_GameServiceLibrary_onGameServiceConnected",
+    "Java_org_hostapp_cpp_GameServiceLibrary_onUnFinished",
+    "Java_org_hostapp_cpp_ads_AdsJniHelper_onAdsClicked",
+    "Java_org_hostapp_cpp_ads_AdsJniHelper_onBannerHeightMeasured",
+    "Java_org_hostapp_cpp_ads_AdsJniHelper_onNativeRewardedAdLoaded",
+    "Java_org_hostapp_cpp_ads_AdsJniHelper_onRewardedAdCanceled",
+    "Java_org_hostapp_cpp_ads_AdsJniHelper_onRewardedAdClicked",
+    "Java_org_hostapp_cpp_ads_AdsJniHelper_onRewardedAdViewed",
+    "Java_org_hostapp_cpp_ads_AdsJniHelper_updateRewardAdsState",
+};
+
+inline constexpr const char* kPhoneEntryPoints[] = {
+    "Java_org_hostapp_phone_PhoneLib_nativeDestroy",
+    "Java_org_hostapp_phone_PhoneLib_nativeDrawFrame",
+    "Java_org_hostapp_phone_PhoneLib_nativeInit",
+    "Java_org_hostapp_phone_PhoneLib_nativePause",
+    "Java_org_hostapp_phone_PhoneLib_nativeResume",
+    "Java_org_hostapp_phone_PhoneLib_nativeSurfaceChanged",
+    "Java_org_hostapp_phone_PhoneLib_nativeSurfaceCreated",
+};
