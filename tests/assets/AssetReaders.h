@@ -23,7 +23,7 @@
 namespace asset_test {
 
 inline std::string assetRoot() {
-    return GAME_BINARY_DIR "/assets";
+    return GAME_ASSET_DIR;
 }
 
 inline std::string readFile(const std::string& path) {
