@@ -1,8 +1,20 @@
 #include "board/BoardRules.h"
 
+#include <climits>
 #include <cmath>
 
+#include "engine/base/Log.h"
+
 namespace board {
+
+int clampedSum(long long a, long long b, const char* what) {
+    const long long sum = a + b;
+    if (sum >= 0 && sum <= INT_MAX)
+        return static_cast<int>(sum);
+    const int held = sum < 0 ? 0 : INT_MAX;
+    eng::log("%s out of range (%lld + %lld), held at %d", what, a, b, held);
+    return held;
+}
 
 int scoreFactor(int score) {
     struct Step {

@@ -8,6 +8,10 @@
 // The arithmetic of the rules, free of nodes and time, so the board and its tests share it.
 namespace board {
 
+// a + b held to 0 .. INT_MAX, for scores and counters: a damaged store or a huge score never
+// makes a negative or wrapped one. When it had to be held, one log line names `what`.
+int clampedSum(long long a, long long b, const char* what);
+
 // Points multiplier for the score a clear starts from.
 int scoreFactor(int score);
 // Chance that a generated block is a rainbow, for the current score.

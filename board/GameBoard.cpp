@@ -166,6 +166,8 @@ void GameBoard::initView() {
 
     GameLayerData* data = GameLayerData::getInstance();
     if (!data->getIsToturialGuided()) {
+        // A tutorial left unfinished starts again from its first step in every new scene.
+        data->setTutorialStep(0);
         makeTutorialMasks();
         tutorialFirstCells();
         riseTutorialCell(board::tutorial::step(data->getTutorialStep()).rowsRaised);

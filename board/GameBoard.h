@@ -135,7 +135,8 @@ private:
     void addCellToLayer(Cell* cell, const eng::Vec2& position);
     void newGameStart();
     void restoreSavedGame();
-    void endTurn();
+    // Combo counters back to 0, the save and the playing time; input on unless rows still rise.
+    void endTurn(bool enableInput);
     void settleCall();
     void scoreStep();
     void hideTutorialMasks();

@@ -21,6 +21,10 @@ const board::tutorial::Step& tutorialStep() {
 bool GameBoard::onTouchBegan(const BoardTouch& touch) {
     if (isGameOver || !inputEnabled || isSelSellMoving)
         return false;
+    // A block still sliding back from a wrong tutorial drop keeps its selection until the slide
+    // ends; a grab in those frames would lose its block to that end and lock every later touch.
+    if (selectedCell)
+        return false;
     eng::Vec2 point = convertToNodeSpace(touch.location);
     const eng::Size& size = getContentSize();
     if (point.x < 0 || point.y < 0 || point.x > size.width || point.y > size.height)

@@ -96,7 +96,9 @@ void GameBoard::randomCells() {
 
 void GameBoard::randomGenerationCells() {
     generatedCells.clear();
-    const int tableScore = board::player::getReviveBeforeScore() + board::player::getReviveLaterAddScore();
+    const int tableScore =
+        board::clampedSum(board::player::getReviveBeforeScore(), board::player::getReviveLaterAddScore(),
+                          "GameBoard::randomGenerationCells revive scores");
     const std::vector<int> ids = usableWidths(CellTypeMgr::getInstance()->getCanRandomIds(tableScore));
     const int narrowest = *std::min_element(ids.begin(), ids.end());
     const int gap = eng::random::uniformInt(1, 3);

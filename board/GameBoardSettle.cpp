@@ -58,14 +58,19 @@ void GameBoard::onJudgeCellsDownNotified(eng::Ref*) {
             post("tutorial_next_step");
         return;
     }
+    // Fewer than two rows: more rise. The turn ends now, but input waits for the rise's own
+    // settle; a touch meanwhile could pick a block still below the board.
+    int rising = 0;
     if (isGameBoardClear())
-        rowCellsUp(2);
+        rising = 2;
     else if (n == 1)
-        rowCellsUp(1);
-    endTurn();
+        rising = 1;
+    if (rising > 0)
+        rowCellsUp(rising);
+    endTurn(rising == 0);
 }
 
-void GameBoard::endTurn() {
+void GameBoard::endTurn(bool enableInput) {
     comboCount = 0;
     rowsClearedThisTurn = 0;
     GameLayerData* data = GameLayerData::getInstance();
@@ -77,7 +82,7 @@ void GameBoard::endTurn() {
         data->setHistoryTime(now);
         board::player::setCurGameUsedTime(t + now - h);
     }
-    inputEnabled = true;
+    inputEnabled = enableInput;
 }
 
 bool GameBoard::judegCanCellFall(Cell* cell) {

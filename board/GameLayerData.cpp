@@ -1,5 +1,7 @@
 #include "board/GameLayerData.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,18 +37,25 @@ std::vector<std::string> split(const std::string& text, char separator) {
     return fields;
 }
 
+// A decimal number as `atoi` reads it (sign, leading digits, 0 when none), held to the int
+// range: a damaged store reads as out of range rather than wrapping.
+int readNumber(const std::string& text) {
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
 void readRecords(const std::string& field, std::vector<CellParam>& out) {
     for (const std::string& piece : split(field, ',')) {
         std::vector<std::string> numbers = split(piece, '&');
         if (numbers.size() < 6)
             continue;
         CellParam p;
-        p.width = p.span = std::atoi(numbers[0].c_str());
-        p.colour = std::atoi(numbers[1].c_str());
-        p.row = p.fallRow = std::atoi(numbers[2].c_str());
-        p.headCol = std::atoi(numbers[3].c_str());
-        p.endCol = std::atoi(numbers[4].c_str());
-        p.specific = std::atoi(numbers[5].c_str());
+        p.width = p.span = readNumber(numbers[0]);
+        p.colour = readNumber(numbers[1]);
+        p.row = p.fallRow = readNumber(numbers[2]);
+        p.headCol = readNumber(numbers[3]);
+        p.endCol = readNumber(numbers[4]);
+        p.specific = readNumber(numbers[5]);
         out.push_back(p);
     }
 }
@@ -70,50 +79,68 @@ public:
 }  // namespace
 
 namespace board {
-std::string checkSavedRecords(const std::vector<CellParam>& blocks, const std::vector<CellParam>& preview) {
-    auto shapeError = [](const CellParam& p) -> const char* {
-        if (p.width < 1 || p.width > kMaxWidth || p.span != p.width)
-            return "width";
-        if (p.specific != SPECIFIC_NORMAL && p.specific != SPECIFIC_RAINBOW)
-            return "kind";
-        if (p.colour < 1 || p.colour > kRainbowColour)
-            return "colour";
-        if (p.headCol < 0 || p.endCol != p.headCol + p.span || p.endCol > kColumns)
-            return "columns";
-        return nullptr;
-    };
+namespace {
+const char* shapeError(const CellParam& p) {
+    if (p.width < 1 || p.width > kMaxWidth || p.span != p.width)
+        return "width";
+    if (p.specific != SPECIFIC_NORMAL && p.specific != SPECIFIC_RAINBOW)
+        return "kind";
+    if (p.colour < 1 || p.colour > kRainbowColour)
+        return "colour";
+    // The head is bounded first, so head + span cannot overflow.
+    if (p.headCol < 0 || p.headCol > kColumns - p.span || p.endCol != p.headCol + p.span)
+        return "columns";
+    return nullptr;
+}
+}  // namespace
+
+std::vector<std::string> keepUsableRecords(std::vector<CellParam>& blocks,
+                                           const std::vector<CellParam>& newBlocks,
+                                           std::vector<CellParam>& preview,
+                                           const std::vector<CellParam>& newPreview) {
+    std::vector<std::string> dropped;
+    char buffer[48];
     Grid grid = {};
-    int previewRow[kColumns] = {};
-    char buffer[96];
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        const CellParam& p = blocks[i];
+    for (const CellParam& p : blocks)
+        for (int c = p.headCol; c < p.endCol; ++c)
+            grid[p.row][c] = p.width;
+    for (size_t i = 0; i < newBlocks.size(); ++i) {
+        const CellParam& p = newBlocks[i];
         const char* error = shapeError(p);
         if (!error && (p.row < 0 || p.row >= kRows))
             error = "row";
-        for (int c = p.headCol; !error && c < p.endCol; ++c) {
+        for (int c = p.headCol; !error && c < p.endCol; ++c)
             if (grid[p.row][c] != 0)
                 error = "overlap";
-            grid[p.row][c] = p.width;
-        }
         if (error) {
             std::snprintf(buffer, sizeof buffer, "block %zu: %s", i, error);
-            return buffer;
+            dropped.emplace_back(buffer);
+            continue;
         }
+        for (int c = p.headCol; c < p.endCol; ++c)
+            grid[p.row][c] = p.width;
+        blocks.push_back(p);
     }
-    for (size_t i = 0; i < preview.size(); ++i) {
-        const CellParam& p = preview[i];
+    int previewRow[kColumns] = {};
+    for (const CellParam& p : preview)
+        for (int c = p.headCol; c < p.endCol; ++c)
+            previewRow[c] = p.width;
+    for (size_t i = 0; i < newPreview.size(); ++i) {
+        const CellParam& p = newPreview[i];
         const char* error = shapeError(p);
-        for (int c = p.headCol; !error && c < p.endCol; ++c) {
+        for (int c = p.headCol; !error && c < p.endCol; ++c)
             if (previewRow[c] != 0)
                 error = "overlap";
-            previewRow[c] = p.width;
-        }
         if (error) {
             std::snprintf(buffer, sizeof buffer, "preview %zu: %s", i, error);
-            return buffer;
+            dropped.emplace_back(buffer);
+            continue;
         }
+        for (int c = p.headCol; c < p.endCol; ++c)
+            previewRow[c] = p.width;
+        preview.push_back(p);
     }
-    return "";
+    return dropped;
 }
 }  // namespace board
 
@@ -219,21 +246,19 @@ void GameLayerData::loadGameInfo() {
     std::vector<CellParam> preview;
     readRecords(fields[1], blocks);
     readRecords(fields[2], preview);
-    // A damaged store must not reach the board index: such a save starts a new game instead.
-    // The check covers what an earlier load left too, since loading appends.
-    std::vector<CellParam> allBlocks = savedCells;
-    allBlocks.insert(allBlocks.end(), blocks.begin(), blocks.end());
-    std::vector<CellParam> allPreview = savedPreview;
-    allPreview.insert(allPreview.end(), preview.begin(), preview.end());
-    std::string problem = board::checkSavedRecords(allBlocks, allPreview);
-    if (!problem.empty()) {
-        eng::log("GameLayerData::loadGameInfo unusable saved board (%s), a new game starts", problem.c_str());
-        return;
+    // A damaged store must not reach the board index: records outside the grid or on top of
+    // another (also one an earlier load left, since loading appends) are dropped, the rest kept.
+    const std::vector<std::string> dropped =
+        board::keepUsableRecords(savedCells, blocks, savedPreview, preview);
+    if (!dropped.empty()) {
+        std::string reasons;
+        for (const std::string& reason : dropped)
+            reasons += (reasons.empty() ? "" : ", ") + reason;
+        eng::log("GameLayerData::loadGameInfo dropped %zu damaged record(s) of the saved board (%s)",
+                 dropped.size(), reasons.c_str());
     }
-    savedGameScore = std::atoi(fields[0].c_str());
-    savedCells.insert(savedCells.end(), blocks.begin(), blocks.end());
-    savedPreview.insert(savedPreview.end(), preview.begin(), preview.end());
-    isGameOver = std::atoi(fields[3].c_str()) != 0;
+    savedGameScore = readNumber(fields[0]);
+    isGameOver = readNumber(fields[3]) != 0;
     historyTime = nowSeconds();
 }
 

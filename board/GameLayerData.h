@@ -73,6 +73,10 @@ private:
 };
 
 namespace board {
-// Why a saved board cannot be used, or "" when every record fits the grid and the tables.
-std::string checkSavedRecords(const std::vector<CellParam>& blocks, const std::vector<CellParam>& preview);
+// Appends to `blocks` and `preview` the new records that fit the grid and the tables and lie on
+// no place already taken; returns why each other one was left out ("block 2: overlap").
+std::vector<std::string> keepUsableRecords(std::vector<CellParam>& blocks,
+                                           const std::vector<CellParam>& newBlocks,
+                                           std::vector<CellParam>& preview,
+                                           const std::vector<CellParam>& newPreview);
 }  // namespace board

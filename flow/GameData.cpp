@@ -75,12 +75,21 @@ void GameData::initData() {
     preAdsState = 0;
 
     const eng::UserDefault& settings = store();
-    bestScoreNum = settings.getIntegerForKey(kBestScore, 0);
-    gamePlayedTimes = settings.getIntegerForKey(kPlayTimes, 0);
+    // Scores and counts are never negative; a damaged store reads as 0 (the value is left in
+    // the store until the next write).
+    auto count = [&settings](const char* key) {
+        const int value = settings.getIntegerForKey(key, 0);
+        if (value >= 0)
+            return value;
+        eng::log("GameData::initData %s is %d in the store, read as 0", key, value);
+        return 0;
+    };
+    bestScoreNum = count(kBestScore);
+    gamePlayedTimes = count(kPlayTimes);
     fixedStep = settings.getIntegerForKey(kFixedStep, 0);
-    reviveBeforeScore = settings.getIntegerForKey(kReviveBeforeScore, 0);
-    reviveLaterAddScore = settings.getIntegerForKey(kReviveLaterAddScore, 0);
-    useReviveTimes = settings.getIntegerForKey(kUseReviveTimes, 0);
+    reviveBeforeScore = count(kReviveBeforeScore);
+    reviveLaterAddScore = count(kReviveLaterAddScore);
+    useReviveTimes = count(kUseReviveTimes);
     isFirstRate = settings.getBoolForKey(kIsFirstRate, true);
     inAppReviewTimes = settings.getIntegerForKey(kInAppReviewTimes, 0);
     adsClickNum = settings.getIntegerForKey(kAdsClickNum, 0);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "board/BoardRules.h"
 #include "board/GameBoard.h"
 #include "board/GameLayerData.h"
 #include "engine/actions/InstantActions.h"
@@ -32,6 +33,7 @@
 
 namespace {
 constexpr int kLoadAdsTag = 10001;
+constexpr int kAllAdSteps = 1 | 2 | 4;  // banner, full-screen, rewarded
 constexpr int kMaxRevives = 3;
 constexpr int kDailyClickLimit = 9;
 constexpr const char* kFullAdTimeoutKey = "GameLayer::fullAdTimeout";
@@ -165,7 +167,7 @@ void GameLayer::initData() {
     isGameOver = false;
     setKeyboardEnabled(true);
     GameData* data = GameData::getInstance();
-    reviveTimes = data->getUseReviveTimes();
+    reviveTimes = 0;  // read once the board has dealt with the saved game (initView)
     data->setCurScoreNum(0);
     eng::NotificationCenter& center = eng::NotificationCenter::getInstance();
     center.addObserver(this, "over", [this](eng::Ref* o) { onGameOverNotified(o); });
@@ -226,6 +228,9 @@ void GameLayer::initView() {
     }
     shared->setGameBoard(gameBoard);
     shared->setGameLayer(this);
+    // The board clears a finished saved game, and its revive count with it: read after, so a
+    // new game never starts with the revives of the game before.
+    reviveTimes = data->getUseReviveTimes();
 }
 
 void GameLayer::onEnter() {
@@ -272,8 +277,10 @@ void GameLayer::loadAds() {
     AdManager::getInstance()->bannerClickedCallback = onBannerClicked;
     CAdsDelegate::getInstance()->adsClickedCallback = onKindClicked;
 
+    // Done only when all three steps ran: a scene left before a step leaves its bit clear for
+    // the next call (stopping at banner + full-screen never asked for a rewarded video again).
     const int m = GameData::getInstance()->getPreAdsState();
-    if (m == 3 || !GameLayerData::getInstance()->getIsToturialGuided())
+    if ((m & kAllAdSteps) == kAllAdSteps || !GameLayerData::getInstance()->getIsToturialGuided())
         return;
 
     eng::Vector<eng::FiniteTimeAction*> steps;
@@ -397,7 +404,8 @@ void GameLayer::gameOver(bool showFullAd) {
         board->runAction(eng::Sequence::create(eng::DelayTime::create(0.1f), eng::ScaleTo::create(0.1f, 1.1f),
                                                eng::ScaleTo::create(0.2f, 0.01f), eng::RemoveSelf::create()));
     }
-    data->setGamePlayedTimes(data->getGamePlayedTimes() + 1);
+    data->setGamePlayedTimes(
+        board::clampedSum(data->getGamePlayedTimes(), 1, "GameLayer::gameOver playTimes + 1"));
     scheduleOnce([this](float dt) { onGameOverShow(dt); }, 0.6f, "GameLayer::onGameOverShow");
 }
 

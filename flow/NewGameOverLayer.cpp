@@ -70,7 +70,8 @@ bool NewGameOverLayer::isRatingGame(int n, int best) {
 }
 
 int NewGameOverLayer::countStep(int s) {
-    return s < 41 ? 1 : (s + 39) / 40;
+    // ceil(s / 40) without forming s + 39, which overflows for the largest scores.
+    return s < 41 ? 1 : s / 40 + (s % 40 != 0 ? 1 : 0);
 }
 
 float NewGameOverLayer::countInterval(int s) {
@@ -308,7 +309,11 @@ void NewGameOverLayer::buildScoreView() {
 
 void NewGameOverLayer::countTick(float) {
     const int target = GameData::getInstance()->getCurScoreNum();
-    shownScore += countStepValue;
+    // Compared as a distance, so the last step never runs past INT_MAX.
+    if (static_cast<long long>(target) - shownScore > countStepValue)
+        shownScore += countStepValue;
+    else
+        shownScore = target;
     if (shownScore >= target) {
         shownScore = target;
         unschedule(kCountKey);
@@ -316,6 +321,7 @@ void NewGameOverLayer::countTick(float) {
             scoreLabel->setString(number(shownScore));
         const int n = GameData::getInstance()->getGamePlayedTimes();
         if (isRatingGame(n, GameData::getInstance()->getBestScoreNum()) && screen_dialogs::rateShouldShow()) {
+            GameData::getInstance()->setShowRatePlayedTimes(n);
             if (eng::Node* rate = screen_dialogs::makeRateIntercept())
                 addChild(rate, kDialogZOrder);
         }

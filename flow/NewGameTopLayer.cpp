@@ -1,7 +1,9 @@
 #include "flow/NewGameTopLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "board/BoardRules.h"
 #include "board/GameLayerData.h"
 #include "board/IntBox.h"
 #include "engine/base/Director.h"
@@ -47,8 +49,14 @@ eng::Label* makeNumberLabel(int value) {
     return label;
 }
 
-int ceilDiv(int a, int b) {
-    return (a + b - 1) / b;
+// ceil(a / b) for a > 0, in a width where a + b - 1 cannot overflow.
+int ceilDiv(long long a, int b) {
+    return static_cast<int>((a + b - 1) / b);
+}
+
+// `value` moved `step` towards `target`, never past it (nor past INT_MAX).
+int stepTowards(int value, int step, int target) {
+    return static_cast<long long>(target) - value > step ? value + step : target;
 }
 }  // namespace
 
@@ -147,7 +155,8 @@ void NewGameTopLayer::forEachMilestone(int oldScore, int newScore, bool firstGam
         }
         return;
     }
-    for (int i = oldScore / 100; i <= newScore / 100 - 1; ++i) {
+    // Milestones under the thousands stop at 2000.
+    for (int i = oldScore / 100; i <= std::min(newScore / 100 - 1, 19); ++i) {
         const int e = (i + 1) * 100;
         if (e > 2000)
             continue;
@@ -168,7 +177,8 @@ void NewGameTopLayer::onScoreUpdated(eng::Ref* object) {
     const int storedScore = data->getCurScoreNum();
     if (storedScore <= 0)
         sendEvent("game_start");
-    targetScoreNum += points;
+    targetScoreNum =
+        board::clampedSum(targetScoreNum, points, "NewGameTopLayer::onScoreUpdated score + points");
     if (shared->getIsToturialGuided() && !isNewRecord && startBestScoreNum > 0 &&
         startBestScoreNum < targetScoreNum) {
         isNewRecord = true;
@@ -193,8 +203,9 @@ void NewGameTopLayer::onScoreUpdated(eng::Ref* object) {
                              sendNumbered(name, value);
                      });
     scoreStep = points > 60 ? ceilDiv(points, 60) : 1;
-    bestStep =
-        targetScoreNum > data->getBestScoreNum() ? ceilDiv(targetScoreNum - data->getBestScoreNum(), 60) : 0;
+    // In a wider type: the best comes from the store and may be anything.
+    const long long aboveBest = static_cast<long long>(targetScoreNum) - data->getBestScoreNum();
+    bestStep = aboveBest > 0 ? ceilDiv(aboveBest, 60) : 0;
     data->setCurScoreNum(targetScoreNum);
     if (data->getBestScoreNum() < targetScoreNum && shared->getIsToturialGuided())
         data->setBestScoreNum(targetScoreNum);
@@ -208,9 +219,9 @@ void NewGameTopLayer::onScoreUpdated(eng::Ref* object) {
 
 void NewGameTopLayer::countTick(float) {
     if (curScoreNum < targetScoreNum) {
-        curScoreNum += scoreStep;
+        curScoreNum = stepTowards(curScoreNum, scoreStep, targetScoreNum);
         if (bestStep > 0)
-            curBestScoreNum += bestStep;
+            curBestScoreNum = stepTowards(curBestScoreNum, bestStep, targetScoreNum);
         if (curScoreNum >= targetScoreNum) {
             curScoreNum = targetScoreNum;
             if (bestStep > 0)

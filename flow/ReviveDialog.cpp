@@ -126,9 +126,9 @@ void ReviveDialog::onReviveClick(MySprite*) {
                 removeFromParent();
             },
             [this](VideoAdsHandler*) {
-                // The video never came: end the game as after a cancel, so the player is not
-                // left in a finished game with nothing on screen.
-                eng::log("ReviveDialog: the video did not load in time, the game ends");
+                // The video never came or never finished: end the game as after a cancel, so the
+                // player is not left in a finished game with nothing on screen.
+                eng::log("ReviveDialog: no video in time, the game ends");
                 tapGuard = true;
                 if (revivewCancelCallback)
                     revivewCancelCallback(this);

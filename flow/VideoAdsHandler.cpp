@@ -12,6 +12,7 @@ namespace {
 constexpr int kWaitOverlayZOrder = 1001;
 constexpr const char* kWaitOverlayName = "progress";
 constexpr const char* kReportKey = "VideoAdsHandler::report";
+constexpr const char* kShowGuardKey = "VideoAdsHandler::showGuard";
 constexpr float kReportDelay = 0.5f;
 }  // namespace
 
@@ -80,6 +81,10 @@ void VideoAdsHandler::showLoadedVideo() {
         videoShowStartCallback = nullptr;
         start(this);
     }
+    // A host that never reports would leave the game over with nothing on screen: after the
+    // guard the video counts as not watched, and a late report finds its slots empty.
+    scheduler().scheduleOnce([this](float) { onShowTimedOut(); }, this, kShowTimeoutSeconds, false,
+                             kShowGuardKey);
     ads->showRewardAdVideo(
         [this] {
             AdManager::getInstance()->rewardViewedCallback = nullptr;
@@ -91,7 +96,19 @@ void VideoAdsHandler::showLoadedVideo() {
         });
 }
 
+void VideoAdsHandler::onShowTimedOut() {
+    eng::log("VideoAdsHandler: no report of the rewarded video in %d s, it counts as not watched",
+             kShowTimeoutSeconds);
+    scheduler().unschedule(kShowGuardKey, this);
+    AdManager::getInstance()->cleanRewardAdCallbacks();
+    // A copy: the callback may close the dialog, which empties the slot.
+    Callback timeout = videoTimeoutCallback;
+    if (timeout)
+        timeout(this);
+}
+
 void VideoAdsHandler::scheduleReport(int which) {
+    scheduler().unschedule(kShowGuardKey, this);
     videoCallbackNum = which;
     scheduler().scheduleOnce([this](float dt) { onDelayedReport(dt); }, this, kReportDelay, false,
                              kReportKey);
@@ -112,5 +129,6 @@ void VideoAdsHandler::cleanVideoCallbacks() {
     videoShowStartCallback = nullptr;
     videoTimeoutCallback = nullptr;
     scheduler().unschedule(kReportKey, this);
+    scheduler().unschedule(kShowGuardKey, this);
     AdManager::getInstance()->cleanRewardAdCallbacks();
 }

@@ -7,7 +7,8 @@
 
 // Plays one rewarded video for whoever asks (the revive offer): waits up to 5 s behind the
 // "please wait" overlay when none is loaded yet, and reports viewed or canceled 0.5 s after the
-// host's report, on the frame thread. One instance, created on first use, kept for the process.
+// host's report, on the frame thread; a video that never loads or never reports ends in the
+// time-out callback. One instance, created on first use, kept for the process.
 class VideoAdsHandler : public eng::Ref {
 public:
     using Callback = std::function<void(VideoAdsHandler*)>;
@@ -34,6 +35,10 @@ public:
 
     // Seconds the overlay waits for a video to load.
     static constexpr int kLoadTimeoutSeconds = 5;
+    // Seconds of game time a shown video may take to report viewed or canceled; then the
+    // time-out callback runs, once. Long enough for any real video: on a phone the game's frames
+    // stop while the video is in front.
+    static constexpr int kShowTimeoutSeconds = 60;
 
 private:
     VideoAdsHandler();
@@ -42,6 +47,7 @@ private:
     void showLoadedVideo();
     void scheduleReport(int which);
     void onDelayedReport(float);
+    void onShowTimedOut();
 
     Callback videoCancelCallback;
     Callback videoRewardedCallback;

@@ -118,6 +118,18 @@ void FakeHostServices::report(float delay, std::function<void()> report) {
         [report = std::move(report)](float) { report(); }, this, delay, false, key);
 }
 
+void FakeHostServices::loadRewardedVideo() {
+    const std::string outcome = _config.getString("ads.reward.load", "ok");
+    const auto delay = static_cast<float>(_config.getDouble("ads.reward.loadDelay", 2.0));
+    if (outcome == "ok")
+        report(delay, [this] {
+            _rewardLoaded = true;
+            hostcb::AdSdk_onRewardAdLoadedNative();
+        });
+    else if (outcome == "fail")
+        report(delay, [] { hostcb::AdSdk_onRewardAdLoadFailedNative(); });
+}
+
 void FakeHostServices::install() {
     using namespace javaclass;
     using namespace javasig;
@@ -154,15 +166,7 @@ void FakeHostServices::install() {
     host.registerMethod(kAdSdk, "hasInitedAds", kBoolVoid,
                         [this](const JavaArgs&) { return JavaResult{_adsInitialised}; });
     host.registerMethod(kAdSdk, "loadRewardAd", kVoidVoid, [this](const JavaArgs&) {
-        const std::string outcome = _config.getString("ads.reward.load", "ok");
-        const auto delay = static_cast<float>(_config.getDouble("ads.reward.loadDelay", 2.0));
-        if (outcome == "ok")
-            report(delay, [this] {
-                _rewardLoaded = true;
-                hostcb::AdSdk_onRewardAdLoadedNative();
-            });
-        else if (outcome == "fail")
-            report(delay, [] { hostcb::AdSdk_onRewardAdLoadFailedNative(); });
+        loadRewardedVideo();
         return JavaResult{};
     });
     host.registerMethod(kAdSdk, "isRewardAdLoaded", kBoolVoid,
@@ -173,10 +177,21 @@ void FakeHostServices::install() {
         _rewardLoaded = false;
         const std::string outcome = _config.getString("ads.reward.show", "viewed");
         const auto delay = static_cast<float>(_config.getDouble("ads.reward.showDelay", 3.0));
+        // With "ads.reward.reload" the next video loads once this one has reported, as the ad
+        // SDK's own wrapper does on a phone.
+        const bool reload = _config.getBool("ads.reward.reload", false);
         if (outcome == "viewed")
-            report(delay, [] { hostcb::AdSdk_onRewardAdViewedNative(); });
+            report(delay, [this, reload] {
+                hostcb::AdSdk_onRewardAdViewedNative();
+                if (reload)
+                    loadRewardedVideo();
+            });
         else if (outcome == "canceled")
-            report(delay, [] { hostcb::AdSdk_onRewardAdCanceledNative(); });
+            report(delay, [this, reload] {
+                hostcb::AdSdk_onRewardAdCanceledNative();
+                if (reload)
+                    loadRewardedVideo();
+            });
         return JavaResult{};
     });
     host.registerMethod(kAdSdk, "loadFullAd", kVoidVoid, [this](const JavaArgs&) {

@@ -44,6 +44,7 @@ private:
     void record(Event event);
     // Runs `report` after `delay` seconds of game time; "never" in the config means it is not sent.
     void report(float delay, std::function<void()> report);
+    void loadRewardedVideo();
 
     eng::jni::FakeHost& _host;
     eng::jni::HostConfig _config;

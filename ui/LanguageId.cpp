@@ -88,7 +88,23 @@ LanguageId fromTypeName(const char* typeName) {
     return english;
 }
 
-LanguageId fromDeviceCodes(const std::string& languageCode, const std::string& countryCode) {
+namespace {
+// Three languages were renamed; Android still reports the old codes, while Linux locales and
+// JDK 17 report the new ones. Both spellings mean the same language.
+std::string withOldCode(const std::string& code) {
+    static constexpr std::array<std::array<const char*, 2>, 3> kRenamed{
+        {{"id", "in"}, {"he", "iw"}, {"yi", "ji"}}};
+    for (const auto& [renamed, old] : kRenamed) {
+        if (startsWith(code, renamed)) {
+            return old + code.substr(2);
+        }
+    }
+    return code;
+}
+}  // namespace
+
+LanguageId fromDeviceCodes(const std::string& deviceLanguage, const std::string& countryCode) {
+    const std::string languageCode = withOldCode(deviceLanguage);
     LanguageId id = english;
     for (LanguageId candidate : kDeviceCodeOrder) {
         if (startsWith(languageCode, row(candidate)->deviceCode)) {

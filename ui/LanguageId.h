@@ -41,7 +41,8 @@ const char* fileStem(LanguageId id);
 LanguageId fromTypeName(const char* typeName);
 // The id for the device's language and country codes (the first two characters of each; the
 // language case-sensitively, the country in either case): "zh" with "hk", "mo", "sg" or "tw" is
-// traditional Chinese; an unlisted language is English.
+// traditional Chinese; "id", "he" and "yi" count as "in", "iw" and "ji"; an unlisted language is
+// English.
 LanguageId fromDeviceCodes(const std::string& languageCode, const std::string& countryCode);
 // The display-name field of MultiLanguageName for the id ("nameEN" when it has none of its own).
 const char* displayNameField(LanguageId id);

@@ -184,10 +184,10 @@ void SettingDialog::onClickTips(MySprite*) {
 
 void SettingDialog::onClickSound(MySprite*) {
     Audio* audio = Audio::getInstance();
-    // One switch on screen: effects follow the music's new state, so the two never part.
+    // One button for both stored switches: each flips on its own; the sign shows the music.
     const bool on = !audio->getMusicCanPlay();
     audio->setMusicCanPlay(on);
-    audio->setSoundCanPlay(on);
+    audio->setSoundCanPlay(!audio->getSoundCanPlay());
     if (on) {
         playClick();
     } else {

@@ -203,6 +203,26 @@ TEST_F(Tutorial, RestartsAtStepZeroInTheNextLaunch) {
     EXPECT_FALSE(data()->getIsToturialGuided());
 }
 
+TEST_F(Tutorial, ANewGameSceneInTheSameLaunchAlsoStartsAtStepZero) {
+    for (int leftAt : {1, 2}) {
+        data()->setTutorialStep(leftAt);
+        GameBoard* board = GameBoard::create(eng::Size(624, 780), "img/board/board.png");
+        board->setPosition(48, 250);
+        director().getRunningScene()->addChild(board);
+        EXPECT_EQ(data()->getTutorialStep(), 0) << leftAt;
+        step(3 * 21 + 1);
+        // Step 0's rows, with its block to pick.
+        EXPECT_EQ(params(board),
+                  (std::vector<CellParam>{block(3, 5, 1, 0), block(2, 4, 0, 0), block(3, 2, 0, 5)}))
+            << leftAt;
+        eng::EventDispatcher::getInstance().touchBegan(0, allowedBlockAt(board, 0));
+        EXPECT_NE(board->getSelectedCell(), nullptr) << leftAt;
+        eng::EventDispatcher::getInstance().touchEnded(0, allowedBlockAt(board, 0));
+        board->removeFromParent();
+        step();
+    }
+}
+
 namespace {
 // A touch drag queued as the window would deliver it, played at the next frame's input step.
 void queueDrag(const eng::Vec2& from, const eng::Vec2& to) {

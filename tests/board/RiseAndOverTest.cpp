@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <set>
 
@@ -137,6 +138,51 @@ TEST_F(Rise, TwoRowsRiseAtZeroAndThreeTenthsAndTheEndPostsAt065) {
     EXPECT_EQ(countPosts("cells_down"), 0);
     step(3);
     EXPECT_EQ(postFrame("cells_down") - start, 39u);  // 0.65 s
+}
+
+// A settle after a rise that leaves fewer than two rows raises more; input waits for them.
+TEST_F(Rise, InputStaysOffUntilTheRowsASettleRaisesHaveRisen) {
+    struct Case {
+        std::vector<CellParam> blocks;
+        int framesToInput;  // from the settle: rise steps 0.3 s apart, the end 0.05 s later
+    } cases[] = {
+        {{block(3, 1, 0, 0)}, 21},                    // one row: one more rises, ends at 0.35 s
+        {{block(3, 1, 0, 0), block(2, 2, 1, 0)}, 0},  // two rows: the turn ends at once
+    };
+    for (const Case& c : cases) {
+        GameBoard* board = boardWith(c.blocks, {block(3, 2, -1, 0)}, 10);
+        step();
+        ASSERT_TRUE(board->getInputEnabled());
+        eng::NotificationCenter::getInstance().postNotification("cells_down");
+        int frames = 0;
+        while (!board->getInputEnabled() && frames < 120) {
+            step();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.framesToInput) << c.blocks.size() << " block(s)";
+        board->removeFromParent();
+        step();
+    }
+}
+
+// The level of the generation tables comes from the two revive scores together; huge stored
+// scores pick the top level instead of wrapping below every level.
+TEST_F(Rise, HugeReviveScoresPickTheTopLevel) {
+    CellTypeMgr::getInstance()->clear();
+    CellTypeMgr::getInstance()->initWithData(
+        R"({"id_groups": [[1], [4]], "levels": [{"min": 0, "max": 100, "group_weights": [1, 0]},)"
+        R"( {"min": 101, "max": -1, "group_weights": [0, 1]}]})");
+    GameBoard* board = boardWith({block(1, 1, 0, 0)});
+    player()->setReviveBeforeScore(INT_MAX);
+    player()->setReviveLaterAddScore(INT_MAX);
+    logs.clear();
+    board->randomGenerationCells();
+    ASSERT_FALSE(board->getGeneratedCells().empty());
+    for (Cell* cell : board->getGeneratedCells())
+        EXPECT_EQ(cell->cellParam().width, 4);
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& line) {
+        return line.find("revive scores out of range") != std::string::npos;
+    }));
 }
 
 TEST_F(Rise, NineRowsWarnAndTenEndTheGame) {

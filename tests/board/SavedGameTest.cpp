@@ -57,39 +57,76 @@ TEST_F(SavedGame, MalformedTextsLoadWhatTheyCan) {
     }
 }
 
-TEST_F(SavedGame, RecordsOutsideTheGridMakeTheSaveUnusable) {
-    const char* damaged[] = {
-        "50;1&1&10&0&1&0;;0",                          // row 10
-        "50;1&1&-1&0&1&0;;0",                          // a board block below row 0
-        "50;2&1&0&7&9&0;;0",                           // past column 7
-        "50;2&1&0&-1&1&0;;0",                          // head left of column 0
-        "50;5&1&0&0&5&0;;0",                           // width 5
-        "50;0&1&0&0&0&0;;0",                           // width 0
-        "50;2&0&0&0&2&0;;0",                           // colour 0
-        "50;2&8&0&0&2&0;;0",                           // colour 8
-        "50;2&1&0&0&2&3;;0",                           // kind 3
-        "50;2&1&0&0&3&0;;0",                           // end column does not match the width
-        "50;2&1&0&0&2&0,2&1&0&1&3&0;;0",               // overlap
-        "50;1&1&0&0&1&0;3&1&-1&6&9&0;0",               // preview past column 7
-        "50;1&1&0&0&1&0;3&1&-1&0&3&0,2&1&-1&2&4&0;0",  // preview overlap
+TEST_F(SavedGame, DamagedRecordsAreDroppedAndTheRestIsKept) {
+    // Each save holds one good block (row 0, column 0) before the damaged record.
+    struct Case {
+        const char* text;
+        size_t cells, preview;
+        const char* reason;
+    } cases[] = {
+        {"50;1&1&0&0&1&0,1&1&10&0&1&0;;0", 1, 0, "block 1: row"},      // row 10
+        {"50;1&1&0&0&1&0,1&1&-1&1&2&0;;0", 1, 0, "block 1: row"},      // a board block below row 0
+        {"50;1&1&0&0&1&0,2&1&0&7&9&0;;0", 1, 0, "block 1: columns"},   // past column 7
+        {"50;1&1&0&0&1&0,2&1&1&-1&1&0;;0", 1, 0, "block 1: columns"},  // head left of column 0
+        {"50;1&1&0&0&1&0,5&1&1&0&5&0;;0", 1, 0, "block 1: width"},     // width 5
+        {"50;1&1&0&0&1&0,0&1&1&0&0&0;;0", 1, 0, "block 1: width"},     // width 0
+        {"50;1&1&0&0&1&0,2&0&1&0&2&0;;0", 1, 0, "block 1: colour"},    // colour 0
+        {"50;1&1&0&0&1&0,2&8&1&0&2&0;;0", 1, 0, "block 1: colour"},    // colour 8
+        {"50;1&1&0&0&1&0,2&1&1&0&2&3;;0", 1, 0, "block 1: kind"},      // kind 3
+        {"50;1&1&0&0&1&0,2&1&1&0&3&0;;0", 1, 0, "block 1: columns"},   // end does not match the width
+        {"50;1&1&0&0&1&0,2&1&0&0&2&0;;0", 1, 0, "block 1: overlap"},   // on the first block
+        {"50;1&1&0&0&1&0,2&3&1&0&2&0,2&1&1&1&3&0;;0", 2, 0, "block 2: overlap"},
+        {"50;1&1&0&0&1&0;3&1&-1&6&9&0,1&2&-1&0&1&0;0", 1, 1, "preview 0: columns"},
+        {"50;1&1&0&0&1&0;3&1&-1&0&3&0,2&1&-1&2&4&0;0", 1, 1, "preview 1: overlap"},
+        // Numbers past the int range read as out of range, not wrapped.
+        {"1;3&1&0&2147483647&3&0;;0", 0, 0, "block 0: columns"},
+        {"50;1&1&0&0&1&0,1&1&99999999999&0&1&0;;0", 1, 0, "block 1: row"},
+        {"50;1&1&0&0&1&0,1&1&1&-99999999999&1&0;;0", 1, 0, "block 1: columns"},
     };
-    for (const char* text : damaged) {
+    for (const Case& c : cases) {
         GameLayerData::purgeInstance();
         logs.clear();
         player()->setBestScoreNum(900);
-        store().setStringForKey("gameInfo", text);
+        store().setStringForKey("gameInfo", c.text);
         data()->loadGameInfo();
-        EXPECT_FALSE(data()->hasGameSaveStatus()) << text;
-        EXPECT_TRUE(data()->getSavedCells().empty()) << text;
-        ASSERT_EQ(logs.size(), 1u) << text;
-        EXPECT_NE(logs[0].find("GameLayerData::loadGameInfo unusable saved board"), std::string::npos);
-        EXPECT_EQ(store().getIntegerForKey("bestScoreNum"), 900) << text;
+        EXPECT_EQ(data()->getSavedCells().size(), c.cells) << c.text;
+        EXPECT_EQ(data()->getSavedPreview().size(), c.preview) << c.text;
+        EXPECT_EQ(data()->hasGameSaveStatus(), c.cells > 0) << c.text;
+        ASSERT_EQ(logs.size(), 1u) << c.text;
+        EXPECT_NE(logs[0].find("GameLayerData::loadGameInfo dropped"), std::string::npos) << logs[0];
+        EXPECT_NE(logs[0].find(c.reason), std::string::npos) << logs[0];
+        EXPECT_EQ(store().getIntegerForKey("bestScoreNum"), 900) << c.text;
     }
-    // And such a save starts a new game: nothing from it reaches the board.
+    // The kept block is what the restored board shows.
+    GameLayerData::purgeInstance();
+    store().setStringForKey("gameInfo", "50;2&3&0&0&2&0,2&1&0&1&3&0,1&6&12&0&1&0;;0");
+    data()->loadGameInfo();
+    data()->setIsToturialGuided(true);
     GameBoard* board = GameBoard::create(eng::Size(624, 780), "img/board/board.png");
     director().getRunningScene()->addChild(board);
-    EXPECT_TRUE(board->cellList().empty());
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "audio/newGame.mp3"), 0);
+    ASSERT_EQ(board->cellList().size(), 1u);
+    EXPECT_EQ(board->cellList().front()->getCellParam().colour, 3);
+}
+
+TEST_F(SavedGame, TheOverFlagOfADamagedSaveStillClearsItsReviveCounters) {
+    for (const char* text : {"500;2&1&0&0&2&0;;1", "500;2&0&0&0&2&0;;1"}) {  // sound, and a bad colour
+        GameLayerData::purgeInstance();
+        store().setIntegerForKey("use_revive_times", 2);
+        store().setIntegerForKey("revive_before_score", 500);
+        GameData::destroyInstance();
+        store().setStringForKey("gameInfo", text);
+        data()->loadGameInfo();
+        EXPECT_TRUE(data()->getIsGameOver()) << text;
+        data()->setIsToturialGuided(true);
+        GameBoard* board = GameBoard::create(eng::Size(624, 780), "img/board/board.png");
+        director().getRunningScene()->addChild(board);
+        EXPECT_TRUE(board->cellList().empty()) << text;
+        EXPECT_EQ(store().getIntegerForKey("use_revive_times"), 0) << text;
+        EXPECT_EQ(store().getIntegerForKey("revive_before_score"), 0) << text;
+        EXPECT_EQ(store().getStringForKey("gameInfo", "unset"), "") << text;
+        board->removeFromParent();
+        step();
+    }
 }
 
 TEST_F(SavedGame, ASecondLoadCannotStackBlocksOnTheFirst) {

@@ -63,18 +63,31 @@ TEST_F(SettingDialogTest, SoundSwitchTurnsBothOffSilentlyAndBackOnWithAClick) {
     EXPECT_TRUE(shows(dialog->getSoundSign(), "setting/setting_soundon_sign.png"));
 }
 
-// Stored switches that disagree (an old store, a hand edit) come together on the first tap
-// instead of staying opposite for ever.
-TEST_F(SettingDialogTest, SoundSwitchesThatDisagreeFollowTheMusic) {
-    Audio::getInstance()->setMusicCanPlay(true);
-    Audio::getInstance()->setSoundCanPlay(false);
-    SettingDialog* dialog = open();
-    tapNode(dialog->getSoundBtn());
-    EXPECT_FALSE(Audio::getInstance()->getMusicCanPlay());
-    EXPECT_FALSE(Audio::getInstance()->getSoundCanPlay());
-    tapNode(dialog->getSoundBtn());
-    EXPECT_TRUE(Audio::getInstance()->getMusicCanPlay());
-    EXPECT_TRUE(Audio::getInstance()->getSoundCanPlay());
+// Each switch flips on its own, also when the two disagree in the store (an old store, a hand
+// edit); the sign and the off event follow the music.
+TEST_F(SettingDialogTest, SoundButtonFlipsMusicAndSoundEachAndTheSignFollowsTheMusic) {
+    struct Case {
+        bool music, sound;
+    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("music ") + (c.music ? "on" : "off") + ", sound " +
+                     (c.sound ? "on" : "off"));
+        Audio::getInstance()->setMusicCanPlay(c.music);
+        Audio::getInstance()->setSoundCanPlay(c.sound);
+        SettingDialog* dialog = open();
+        const size_t eventsBefore = events().size();
+        tapNode(dialog->getSoundBtn());
+        EXPECT_EQ(Audio::getInstance()->getMusicCanPlay(), !c.music);
+        EXPECT_EQ(Audio::getInstance()->getSoundCanPlay(), !c.sound);
+        EXPECT_EQ(eng::UserDefault::getInstance().getBoolForKey("music", c.music), !c.music);
+        EXPECT_EQ(eng::UserDefault::getInstance().getBoolForKey("sound", c.sound), !c.sound);
+        EXPECT_EQ(events().size() - eventsBefore, c.music ? 1u : 0u)
+            << "\"game_sound_off\" when music goes off";
+        EXPECT_TRUE(shows(dialog->getSoundSign(), c.music ? "setting/setting_soundoff_sign.png"
+                                                          : "setting/setting_soundon_sign.png"));
+        dialog->removeFromParent();
+        step();
+    }
 }
 
 TEST_F(SettingDialogTest, HintSwitchIsStoredAndShown) {

@@ -87,6 +87,8 @@ TEST_F(DesktopHost, RewardedVideoLoadsAndIsViewedThroughTheFrameThread) {
     EXPECT_TRUE(AdManager::getInstance()->isRewardAdLoaded());
     AdManager::getInstance()->showRewardAdVideo([&] { viewed = true; }, nullptr);
     EXPECT_TRUE(runFramesUntil([&] { return viewed; }));
+    // Like the phone's ad SDK, the host loads the next video by itself after a show.
+    EXPECT_TRUE(runFramesUntil([] { return AdManager::getInstance()->isRewardAdLoaded(); }));
 }
 
 TEST_F(DesktopHost, ConsentAnswerComesBack) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "BridgeFixture.h"
 #include "flow/GameData.h"
 #include "platform/JavaClassPaths.h"
@@ -44,6 +47,31 @@ TEST_F(PlayerData, FirstStartDefaultsWriteNothing) {
     EXPECT_FALSE(data().getHasLoadVedioAds());
     EXPECT_EQ(data().getPreAdsState(), 0);
     EXPECT_TRUE(store().entries().empty());
+}
+
+// A damaged store (a hand edit, a value written as a double that read as INT_MIN) never shows
+// a negative score or count.
+TEST_F(PlayerData, NegativeScoresAndCountsInTheStoreReadAsZero) {
+    const char* keys[] = {"bestScoreNum", "playTimes", "revive_before_score", "revive_later_add_score",
+                          "use_revive_times"};
+    for (const char* key : keys) {
+        reopen();
+        logs.clear();
+        store().setIntegerForKey(key, INT_MIN);
+        EXPECT_EQ(data().getBestScoreNum(), 0) << key;
+        EXPECT_EQ(data().getGamePlayedTimes(), 0) << key;
+        EXPECT_EQ(data().getReviveBeforeScore(), 0) << key;
+        EXPECT_EQ(data().getReviveLaterAddScore(), 0) << key;
+        EXPECT_EQ(data().getUseReviveTimes(), 0) << key;
+        EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                                [](const std::string& line) { return line.find("GameData::initData") == 0; }),
+                  1)
+            << key;
+        EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [key](const std::string& line) {
+            return line.find(key) != std::string::npos;
+        })) << key;
+        store().setIntegerForKey(key, 0);
+    }
 }
 
 TEST_F(PlayerData, MarginIsATenthOfTheWindowHeight) {

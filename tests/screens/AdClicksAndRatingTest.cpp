@@ -2,6 +2,8 @@
 // the rating prompt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,41 @@ TEST_F(AdClicks, ACountPast99StaysAt99InTheStoredCode) {
     EXPECT_EQ(code / 100 % 100, 99);
 }
 
+// The revives a new game scene starts with, by what the saved board says.
+TEST_F(AdClicks, ANewGameAfterAFinishedSaveStartsWithNoRevivesUsed) {
+    struct Case {
+        const char* gameInfo;
+        int expected;
+    } cases[] = {
+        {"40;2&1&0&0&2&0;1&2&-1&3&4&0;1", 0},  // a finished game: cleared, a new game
+        {"40;2&1&0&0&2&0;1&2&-1&3&4&0;0", 2},  // a running game resumed after two revives
+    };
+    for (const Case& c : cases) {
+        store().setStringForKey("gameInfo", c.gameInfo);
+        store().setIntegerForKey("use_revive_times", 2);
+        GameData::destroyInstance();
+        GameLayerData::purgeInstance();
+        GameLayerData::getInstance()->loadGameInfo();
+        GameLayer* layer = openGame();
+        EXPECT_EQ(layer->getReviveTimes(), c.expected) << c.gameInfo;
+        EXPECT_EQ(store().getIntegerForKey("use_revive_times"), c.expected) << c.gameInfo;
+        layer->removeFromParent();
+        step();
+    }
+}
+
+TEST_F(AdClicks, ThePlayCountStopsAtTheLargestInt) {
+    GameLayer* layer = openGame();
+    GameData::getInstance()->setGamePlayedTimes(INT_MAX);
+    logs.clear();
+    layer->gameOver(false);
+    EXPECT_EQ(GameData::getInstance()->getGamePlayedTimes(), INT_MAX);
+    EXPECT_EQ(store().getIntegerForKey("playTimes"), INT_MAX);
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& line) {
+        return line.find("playTimes + 1 out of range") != std::string::npos;
+    }));
+}
+
 class RatingCadence : public ScreensFixture {
 protected:
     void TearDown() override {
@@ -128,6 +165,15 @@ TEST_F(RatingCadence, ThePromptComesAfterGames3With5000Then8And13) {
         EXPECT_FALSE(promptAfterGame(n, 9000)) << n;
     EXPECT_TRUE(promptAfterGame(8, 0));
     EXPECT_TRUE(promptAfterGame(13, 0));
+}
+
+TEST_F(RatingCadence, TheScreenRemembersTheGameCountItPromptedAt) {
+    EXPECT_FALSE(promptAfterGame(9, 0));
+    EXPECT_EQ(GameData::getInstance()->getShowRatePlayedTimes(), 0);
+    EXPECT_TRUE(promptAfterGame(8, 0));
+    EXPECT_EQ(GameData::getInstance()->getShowRatePlayedTimes(), 8);
+    EXPECT_FALSE(promptAfterGame(9, 0));
+    EXPECT_EQ(GameData::getInstance()->getShowRatePlayedTimes(), 8);
 }
 
 TEST_F(RatingCadence, NotOnceThePlayerHasRated) {

@@ -1,6 +1,7 @@
 // The over screen in a running scene: the count-up, its sound, the play button.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,17 @@ TEST_F(OverScreenScene, AThousandCountsUpIn40TicksAndItsSoundStopsAfterASecond) 
     EXPECT_EQ(layer->getScoreLabel()->getString(), "1000");
     wait(0.5f);
     EXPECT_EQ(soundCalls(), (std::vector<std::string>{"playEffect audio/scoreUpdate.mp3", "stopEffect "}));
+}
+
+TEST_F(OverScreenScene, TheLargestScoreCountsUpToItselfWithoutWrapping) {
+    EXPECT_EQ(NewGameOverLayer::countStep(INT_MAX), 53687092);
+    EXPECT_EQ(NewGameOverLayer::countStep(1000), 25);
+    EXPECT_EQ(NewGameOverLayer::countStep(1001), 26);
+    NewGameOverLayer* layer = open(INT_MAX, false);
+    ASSERT_NE(layer, nullptr);
+    wait(1.0f);
+    EXPECT_EQ(layer->getShownScore(), INT_MAX);
+    EXPECT_EQ(layer->getScoreLabel()->getString(), "2147483647");
 }
 
 TEST_F(OverScreenScene, LeavingDuringTheCountUpStopsItsSound) {

@@ -6,6 +6,7 @@
 #include "engine/desktop/Host.h"
 #include "flow/ReviveDialog.h"
 #include "flow/VideoAdsHandler.h"
+#include "platform/HostCallbacks.h"
 #include "platform/JavaClassPaths.h"
 #include "tests/screens/ScreensFixture.h"
 #include "testsupport/FakeHost.h"
@@ -65,6 +66,25 @@ TEST_F(ReviveOffer, AVideoThatNeverLoadsEndsTheGameAsACancel) {
     // Nothing more comes later.
     wait(3.0f);
     EXPECT_EQ(outcome, "canceled ");
+}
+
+TEST_F(ReviveOffer, AShownVideoThatNeverReportsEndsTheGameOnceAndALateReportIsIgnored) {
+    readyAnswers = 3;  // the tap, the handler and the show all find it loaded
+    ReviveDialog* dialog = openDialog();
+    wait(1.0f);
+    dialog->onReviveClick(dialog->getReviveButton());
+    step();
+    EXPECT_EQ(scene()->getChildByName("progress"), nullptr) << "shown at once";
+    wait(VideoAdsHandler::kShowTimeoutSeconds - 0.5f);
+    EXPECT_EQ(outcome, "");
+    wait(1.0f);
+    EXPECT_EQ(outcome, "canceled ");
+    EXPECT_EQ(scene()->getChildByName("dialog_revive"), nullptr);
+    hostcb::AdSdk_onRewardAdViewedNative();
+    hostcb::AdSdk_onRewardAdCanceledNative();
+    wait(2.0f);
+    EXPECT_EQ(outcome, "canceled ");
+    EXPECT_EQ(events.back(), "relive_new_yes_1");
 }
 
 TEST_F(ReviveOffer, WithoutAVideoATapShowsAToastAndMayBeRepeated) {

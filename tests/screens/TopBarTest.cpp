@@ -1,6 +1,8 @@
 // The top bar's score arithmetic and the game scene around it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,37 @@ TEST_F(TopBar, FirstAndSecondGamesSendTheirPlayEventsOnce) {
     makeBar();
     score(40);
     EXPECT_EQ(events, (Events{"game_start"}));
+}
+
+// Points past INT_MAX, or a best far below the score, count up without wrapping.
+TEST_F(TopBar, ScoreArithmeticStaysInRange) {
+    struct Case {
+        int startScore, best, points;
+        int expectedScore;
+        bool logged;
+    } cases[] = {
+        {INT_MAX - 5, 0, 100, INT_MAX, true},
+        {100, INT_MIN, 50, 150, false},
+        {INT_MAX - 100, INT_MIN, 60, INT_MAX - 40, false},
+    };
+    GameLayerData::getInstance()->setIsToturialGuided(true);
+    for (const Case& c : cases) {
+        logs.clear();
+        GameData::getInstance()->setCurScoreNum(c.startScore);
+        GameData::getInstance()->setBestScoreNum(c.best);
+        NewGameTopLayer* bar = makeBar();
+        score(c.points);
+        wait(2.0f);
+        const std::string expected = std::to_string(c.expectedScore);
+        EXPECT_EQ(GameData::getInstance()->getCurScoreNum(), c.expectedScore) << c.startScore;
+        EXPECT_EQ(bar->getScoreLabel()->getString(), expected) << c.startScore;
+        EXPECT_EQ(bar->getBestLabel()->getString(), expected) << c.startScore << " best " << c.best;
+        EXPECT_EQ(GameData::getInstance()->getBestScoreNum(), c.expectedScore);
+        const bool logged = std::any_of(logs.begin(), logs.end(), [](const std::string& line) {
+            return line.find("score + points out of range") != std::string::npos;
+        });
+        EXPECT_EQ(logged, c.logged) << c.startScore;
+    }
 }
 
 TEST_F(TopBar, NewBestIsPostedOncePerGame) {

@@ -41,8 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
         DeviceCase{"zh", "TW", language::chineseTradition},
         DeviceCase{"zh-Hant", "twn", language::chineseTradition}, DeviceCase{"zh", "", language::chinese},
         // Only Chinese looks at the country.
-        DeviceCase{"en", "tw", language::english}, DeviceCase{"id", "", language::english},
-        DeviceCase{"in", "", language::indonesian}, DeviceCase{"nl", "nl", language::dutch},
+        DeviceCase{"en", "tw", language::english},
+        // Both spellings of a renamed code: the old one that Android reports and the one that
+        // Linux locales and JDK 17 report. The table has no Hebrew or Yiddish yet.
+        DeviceCase{"in", "", language::indonesian}, DeviceCase{"id", "", language::indonesian},
+        DeviceCase{"id_ID", "id", language::indonesian}, DeviceCase{"iw", "", language::english},
+        DeviceCase{"he", "il", language::english}, DeviceCase{"ji", "", language::english},
+        DeviceCase{"yi", "", language::english}, DeviceCase{"nl", "nl", language::dutch},
         DeviceCase{"nb", "", language::norwegian}, DeviceCase{"no", "", language::english},
         DeviceCase{"fa", "", language::farsi}, DeviceCase{"uk", "", language::ukrainian},
         DeviceCase{"vi", "", language::vietnamese}, DeviceCase{"pt_BR", "br", language::portuguese},
@@ -78,8 +83,8 @@ TEST_F(LanguageChoiceTest, DeviceLanguageChoosesTheStrings) {
     for (const Case& c :
          {Case{"zh", "tw", language::chineseTradition, "標題"}, Case{"zh", "cn", language::chinese, "标题"},
           Case{"ru", "ru", language::russian, "Заголовок"},
-          // "id" is not Indonesian's code; "in" is, but this build does not offer it.
-          Case{"id", "id", language::english, "Title"}, Case{"in", "id", language::indonesian, "Title"},
+          // Indonesian by either code, but this build offers no Indonesian strings.
+          Case{"id", "id", language::indonesian, "Title"}, Case{"in", "id", language::indonesian, "Title"},
           // French is listed with "support": false.
           Case{"fr", "fr", language::french, "Title"}}) {
         resetLanguageState();

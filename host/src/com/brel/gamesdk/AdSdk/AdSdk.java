@@ -4,7 +4,8 @@ import org.hostapp.desktop.DesktopHost;
 
 /**
  * Simulated ads: each kind loads after a configurable delay; the rewarded "video" reports viewed
- * (or canceled) a few seconds after it is shown; a full-screen ad reports closed. Reports reach the
+ * (or canceled) a few seconds after it is shown, and the next one then loads; a full-screen ad
+ * reports closed. Reports reach the
  * game on its frame thread.
  */
 public final class AdSdk {
@@ -26,6 +27,10 @@ public final class AdSdk {
     public static boolean hasInitedAds() { return initialised; }
 
     public static void loadRewardAd() {
+        loadRewardedVideo();
+    }
+
+    private static void loadRewardedVideo() {
         String outcome = DesktopHost.string("ads.reward.load", "ok");
         double delay = DesktopHost.seconds("ads.reward.loadDelay", 2.0);
         if (outcome.equals("ok")) {
@@ -46,8 +51,16 @@ public final class AdSdk {
         String outcome = DesktopHost.string("ads.reward.show", "viewed");
         double delay = DesktopHost.seconds("ads.reward.showDelay", 3.0);
         DesktopHost.log("rewarded video playing");
-        if (outcome.equals("viewed")) DesktopHost.report(delay, AdSdk::onRewardAdViewedNative);
-        else if (outcome.equals("canceled")) DesktopHost.report(delay, AdSdk::onRewardAdCanceledNative);
+        // As the SDK's wrapper on a phone, the next video loads once this one has reported.
+        boolean reload = DesktopHost.bool("ads.reward.reload", true);
+        if (outcome.equals("viewed")) DesktopHost.report(delay, () -> {
+            onRewardAdViewedNative();
+            if (reload) loadRewardedVideo();
+        });
+        else if (outcome.equals("canceled")) DesktopHost.report(delay, () -> {
+            onRewardAdCanceledNative();
+            if (reload) loadRewardedVideo();
+        });
     }
 
     public static void loadFullAd() {
