@@ -27,6 +27,9 @@
 #include "ui/ZekSprites.h"
 
 namespace {
+
+// Kept free between the over screen's cup and the best score beside it.
+constexpr float kCupClear = 6;
 constexpr const char* kCountKey = "NewGameOverLayer::count";
 // Scores above this go to the high leaderboard.
 constexpr int kHighLeaderboardScore = 100000;
@@ -260,8 +263,11 @@ void NewGameOverLayer::buildScoreView() {
         if (label)
             half = std::max(half, label->getContentSize().width / 2);
     }
-    const float margin = half > 145 ? half + 70 : 145;
     eng::Sprite* cup = isNewRecord ? nullptr : zek_CreateSprite("game/cup.png");
+    // 145 from the centre, or half the number plus 70 when the number is wider; the cup also
+    // moves out that far when at 145 it would touch the number (a 6-digit best did).
+    const float cupHalf = cup ? cup->getContentSize().width / 2 : 0;
+    const float margin = half > 145 || half + cupHalf + kCupClear > 145 ? half + 70 : 145;
     if (cup) {
         cup->setPosition(0.5f * W - margin, bestY);
         cup->setVisible(false);

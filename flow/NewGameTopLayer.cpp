@@ -49,6 +49,29 @@ eng::Label* makeNumberLabel(int value) {
     return label;
 }
 
+using NumberSpan = NewGameTopLayer::NumberSpan;
+constexpr float kRim = 5;
+constexpr float kClear = 4;
+
+// Keeps a number inside its capsule: where the bar puts it while it fits there, else scaled down
+// to the free width and centred in it, so a score of any length stays inside.
+void fitNumber(eng::Label* label, const NumberSpan& span) {
+    if (!label)
+        return;
+    label->setScale(1);
+    const eng::Rect text = label->getTextRect();
+    const float anchorX = label->getAnchorPoint().x * label->getContentSize().width;
+    // The glyphs' extent relative to the label's position, at scale 1.
+    const float from = text.origin.x - anchorX, to = from + text.size.width;
+    if (span.partX + from >= span.left && span.partX + to <= span.right) {
+        label->setPositionX(span.partX);
+        return;
+    }
+    const float scale = std::min(1.0f, (span.right - span.left) / std::max(1.0f, text.size.width));
+    label->setScale(scale);
+    label->setPositionX((span.left + span.right) / 2 - (from + to) / 2 * scale);
+}
+
 // ceil(a / b) for a > 0, in a width where a + b - 1 cannot overflow.
 int ceilDiv(long long a, int b) {
     return static_cast<int>((a + b - 1) / b);
@@ -125,8 +148,11 @@ void NewGameTopLayer::initView() {
     cup->setPosition(25, bestBoxH / 2 + 5);
     bestBox->addChild(cup);
     bestLabel = makeNumberLabel(GameData::getInstance()->getBestScoreNum());
+    bestSpan = {142, cup->getPositionX() + cup->getContentSize().width / 2 + kClear,
+                bestBox->getContentSize().width - kRim - kClear};
     if (bestLabel) {
         bestLabel->setPosition(142, bestBoxH / 2);
+        fitNumber(bestLabel, bestSpan);
         bestBox->addChild(bestLabel);
     }
 
@@ -139,8 +165,11 @@ void NewGameTopLayer::initView() {
     star->setVisible(false);
     scoreBox->addChild(star);
     scoreLabel = makeNumberLabel(GameData::getInstance()->getCurScoreNum());
+    // The star is hidden: the whole capsule is the score's.
+    scoreSpan = {scoreBoxSize.width / 2, kRim + kClear, scoreBoxSize.width - kRim - kClear};
     if (scoreLabel) {
         scoreLabel->setPosition(scoreBoxSize.width / 2, scoreBoxSize.height / 2);
+        fitNumber(scoreLabel, scoreSpan);
         scoreBox->addChild(scoreLabel);
     }
 }
@@ -227,10 +256,14 @@ void NewGameTopLayer::countTick(float) {
             if (bestStep > 0)
                 curBestScoreNum = targetScoreNum;
         }
-        if (scoreLabel)
+        if (scoreLabel) {
             scoreLabel->setString(number(curScoreNum));
-        if (bestStep > 0 && bestLabel)
+            fitNumber(scoreLabel, scoreSpan);
+        }
+        if (bestStep > 0 && bestLabel) {
             bestLabel->setString(number(curBestScoreNum));
+            fitNumber(bestLabel, bestSpan);
+        }
     }
     if (curScoreNum >= targetScoreNum)
         unschedule(kTickKey);

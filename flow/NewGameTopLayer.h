@@ -63,4 +63,14 @@ private:
     eng::Sprite* scoreBox = nullptr;
     eng::Label* bestLabel = nullptr;
     eng::Label* scoreLabel = nullptr;
+
+public:
+    // Where a number may lie in its capsule (clear of the rim and the cup), in the box's space.
+    struct NumberSpan {
+        float partX = 0;  // where the bar puts it
+        float left = 0, right = 0;
+    };
+
+private:
+    NumberSpan bestSpan, scoreSpan;
 };

@@ -55,9 +55,12 @@ void ReviveDialog::initView() {
         helpHolder->addChild(help);
     }
 
-    tipLabel = MultiLangLabelTTF::create("get_more_revive_tips", 30, eng::Size(480, 70),
-                                         eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
+    MultiLangLabelTTF* tip =
+        MultiLangLabelTTF::create("get_more_revive_tips", 30, eng::Size(480, 70), eng::TextHAlignment::CENTER,
+                                  eng::TextVAlignment::CENTER);
+    tipLabel = tip;
     if (tipLabel) {
+        tip->setFitRoom(tip->getDimensions());
         tipLabel->setColor(eng::Color3B{191, 130, 138});
         tipLabel->setPosition(0, -155);
         view->addChild(tipLabel);

@@ -20,11 +20,28 @@ eng::Label* zek_CreateLanguageText(const std::string& text, float fontSize,
                                    eng::TextHAlignment hAlign = eng::TextHAlignment::CENTER,
                                    eng::TextVAlignment vAlign = eng::TextVAlignment::CENTER);
 
+// Fits a label made with a box (zek_CreateLanguageText) into that box: wrapped, smaller or cut
+// only when the text does not fit as given (eng::fitLabel).
+void zek_FitToOwnBox(eng::Label* label, float fontSize);
+
+// True when the current language reads from right to left: an icon or check box whose side is
+// free goes at the reading start, the right.
+bool zek_IsRightToLeft();
+
 // A text link: an invisible button of `size` (press effect 2) showing `text` in the language
-// font, underlined by the frame `lineFrame`, with the icon `iconFrame` to its left.
+// font, underlined by the frame `lineFrame`, with the icon `iconFrame` before it (on the left, on
+// the right in a right-to-left language). With a `room`, the text is fitted into it; the button
+// grows to the text when the text is wider or taller, so what shows is what takes the tap.
 MySprite* zek_CreateTextLink(const eng::Size& size, const std::string& text, float fontSize,
                              const eng::Color3B& color, const char* lineFrame, const char* iconFrame,
-                             MySprite::ClickCallback callback);
+                             MySprite::ClickCallback callback, const eng::Size& room = eng::Size::ZERO);
+
+// Rooms for the texts of two links side by side at x = -offset and +offset on a panel `width`
+// wide (inner edge `margin`), each with an icon `iconWidth` wide beside its text and `gap` free
+// between the two: the given widths when they fit, else shared so neither link crosses the panel
+// or its neighbour.
+void zek_ShareLinkRow(float panelWidth, float margin, float offset, float iconWidth, float gap,
+                      float& leftWidth, float& rightWidth);
 
 // The yes/no question of the quit and restart dialogs, on the small panel: the worded title,
 // the text box with the question and the two buttons. Adds the mask, the panel and the swallowing

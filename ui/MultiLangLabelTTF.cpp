@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/base/NotificationCenter.h"
+#include "engine/nodes/LabelFit.h"
 #include "ui/CStrinCfg.h"
 #include "ui/MultiLanguageManager.h"
 
@@ -42,6 +43,8 @@ MultiLangLabelTTF* MultiLangLabelTTF::create(const std::string& key, float fontS
 bool MultiLangLabelTTF::initWithKey(const std::string& key, float fontSize, const eng::Size& box,
                                     eng::TextHAlignment hAlign, eng::TextVAlignment vAlign) {
     _localStringKey = key;
+    _givenFontSize = fontSize;
+    _givenBox = box;
     return initWithFont(getLocalString(key.c_str()), MultiLanguageManager::getInstance()->getLanguageFont(),
                         fontSize, box, hAlign, vAlign);
 }
@@ -54,4 +57,16 @@ void MultiLangLabelTTF::updateView(const std::string& key) {
 void MultiLangLabelTTF::refresh() {
     setFontName(MultiLanguageManager::getInstance()->getLanguageFont());
     setString(getLocalString(_localStringKey.c_str()));
+    fit();
+}
+
+void MultiLangLabelTTF::setFitRoom(const eng::Size& room) {
+    _fitRoom = room;
+    fit();
+}
+
+void MultiLangLabelTTF::fit() {
+    if (_fitRoom.width > 0) {
+        eng::fitLabel(this, eng::LabelFitSpec{_givenFontSize, _givenBox, _fitRoom});
+    }
 }

@@ -21,6 +21,10 @@ public:
     const std::string& getLocalStringKey() const { return _localStringKey; }
     void setLocalStringKey(const std::string& key) { _localStringKey = key; }
 
+    // Keeps the text inside `room` (its box, its row, its background) in every language: the
+    // label is fitted now and again after each change of text (see eng::fitLabel).
+    void setFitRoom(const eng::Size& room);
+
     MultiLangLabelTTF();
 
 private:
@@ -28,5 +32,11 @@ private:
                      eng::TextVAlignment vAlign);
     void refresh();
 
+    void fit();
+
     std::string _localStringKey;
+    // What the screen gave: the font size and box the fitting starts from.
+    float _givenFontSize = 0;
+    eng::Size _givenBox;
+    eng::Size _fitRoom;
 };

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/UserDefault.h"
+#include "engine/text/TextRasterizer.h"
 #include "ui/CStrinCfg.h"
 #include "ui/DeviceLocale.h"
 
@@ -89,6 +90,32 @@ void MultiLanguageManager::addLanguage(LanguageId id, const std::string& name) {
     ++_supportLanguageCount;
 }
 
+namespace {
+
+// The language code of a string file, for line breaking.
+const char* textLanguageOf(const std::string& stem) {
+    static const std::pair<const char*, const char*> kCodes[] = {
+        {"chinese", "zh-cn"}, {"chinese_tradition", "zh-tw"},
+        {"french", "fr"},     {"italian", "it"},
+        {"german", "de"},     {"spanish", "es"},
+        {"russian", "ru"},    {"korean", "ko"},
+        {"japanese", "ja"},   {"portuguese", "pt"},
+        {"arabic", "ar"},     {"turkish", "tr"},
+        {"vietnamese", "vi"}, {"indonesian", "id"},
+        {"farsi", "fa"},      {"dutch", "nl"},
+        {"hungarian", "hu"},  {"norwegian", "nb"},
+        {"polish", "pl"},
+    };
+    for (const auto& [name, code] : kCodes) {
+        if (stem == name) {
+            return code;
+        }
+    }
+    return "en";
+}
+
+}  // namespace
+
 void MultiLanguageManager::loadLanguage(LanguageId id, bool save) {
     setCurLanguageType(id);
     if (save) {
@@ -98,6 +125,8 @@ void MultiLanguageManager::loadLanguage(LanguageId id, bool save) {
     CStrinCfg* table = CSingleton<CStrinCfg>::getInstance();
     CStrinCfg::setStringFile("db/language/" + stem + ".xml");
     table->loadString();
+    // Labels break lines by the rules of the words they now show.
+    eng::text::setTextLanguage(textLanguageOf(stem));
 }
 
 void MultiLanguageManager::changeLanguage(LanguageId id) {

@@ -35,6 +35,9 @@ constexpr float kStarY[] = {445, 470, 480, 470, 445};
 constexpr float kTextBgY = 300;
 constexpr float kFeedbackBgY = 310;
 constexpr float kRateButtonY = 80;
+constexpr float kDescriptionSize = 26;
+// Kept free between a feedback reason and the end of its row.
+constexpr float kRowEndMargin = 12;
 
 std::string starFrame(int star, int lit) {
     char name[64];
@@ -123,9 +126,10 @@ bool RateLayer_Intercept::buildView() {
     _panel->addChild(_textBg);
     const eng::Size bgSize = _textBg->getContentSize();
     _description = zek_CreateLanguageText(
-        getLocalString("rate_desc_init"), 26,
+        getLocalString("rate_desc_init"), kDescriptionSize,
         eng::Size(std::max(bgSize.width - 40, 1.0f), std::max(bgSize.height - 30, 1.0f)));
     if (_description) {
+        zek_FitToOwnBox(_description, kDescriptionSize);
         _description->setTextColor(eng::Color4B(kTextColor.r, kTextColor.g, kTextColor.b, 255));
         _description->setPosition(bgSize.width / 2, bgSize.height / 2);
         _textBg->addChild(_description);
@@ -177,6 +181,7 @@ void RateLayer_Intercept::onStarClick(MySprite* star) {
     }
     if (_description) {
         _description->setString(getLocalString(n > 3 ? "rate_desc_fivestars" : "rate_desc_init"));
+        zek_FitToOwnBox(_description, kDescriptionSize);
     }
     if (selectStarNum < 0) {
         setRateButtonActive(true, kRateImage);
@@ -258,14 +263,20 @@ void RateLayer_Intercept::initFeedbackView() {
         }
         row->setTag(i);
         row->setPosition(bg.width / 2, bg.height - 34 - 58.0f * static_cast<float>(i));
+        // The check box leads its reason: on the left, on the right in a right-to-left language.
+        const bool rtl = zek_IsRightToLeft();
         eng::Sprite* box = zek_CreateSprite("rate_intercept/checkbox_no.png");
-        box->setPosition(30, rowSize.height / 2);
+        box->setPosition(rtl ? rowSize.width - 30 : 30, rowSize.height / 2);
         row->addChild(box);
         MultiLangLabelTTF* label =
             MultiLangLabelTTF::create("rate_feedback_item_" + std::to_string(i), 26, kTextColor);
         if (label) {
-            label->setAnchorPoint(eng::Vec2(0, 0.5f));
-            label->setPosition(62, rowSize.height / 2);
+            label->setAnchorPoint(eng::Vec2(rtl ? 1.0f : 0.0f, 0.5f));
+            label->setPosition(rtl ? rowSize.width - 62 : 62, rowSize.height / 2);
+            if (rtl) {
+                label->setHorizontalAlignment(eng::TextHAlignment::RIGHT);
+            }
+            label->setFitRoom(eng::Size(rowSize.width - 62 - kRowEndMargin, rowSize.height));
             row->addChild(label);
         }
         _feedbackBg->addChild(row);
@@ -312,6 +323,7 @@ void RateLayer_Intercept::initFeedbackDoneView() {
         MultiLangLabelTTF::create("rate_feedback_desc_done", 26, eng::Size(size.width - 40, size.height - 30),
                                   eng::TextHAlignment::CENTER, eng::TextVAlignment::CENTER);
     if (label) {
+        label->setFitRoom(label->getDimensions());
         label->setTextColor(eng::Color4B(kTextColor.r, kTextColor.g, kTextColor.b, 255));
         label->setPosition(size.width / 2, size.height / 2);
         bg->addChild(label);

@@ -25,6 +25,12 @@ constexpr const char* kTipsOn = "setting/setting_tips_on.png";
 constexpr const char* kTipsOff = "setting/setting_tips_off.png";
 constexpr float kRoundRowY = -172;
 constexpr eng::Color3B kLinkColor{191, 130, 138};
+constexpr const char* kLinkIcon = "setting/setting_book.png";
+constexpr float kLinkOffset = 130;
+// Kept free inside the panel's frame, and between the two links (the icon's frame has a clear
+// margin of its own).
+constexpr float kPanelMargin = 12;
+constexpr float kLinkGap = 0;
 
 void playClick() {
     Audio::getInstance()->playEffect(kClickSound);
@@ -40,10 +46,12 @@ MySprite* addWideButton(eng::Node* parent, const char* image, const char* sign, 
     button->setPosition(0, y);
     const eng::Size size = button->getContentSize();
     eng::Sprite* signSprite = zek_CreateSprite(sign);
-    signSprite->setPosition(size.width * 0.2f, size.height / 2);
+    // The sign leads the words: on the left, on the right in a right-to-left language.
+    const bool rtl = zek_IsRightToLeft();
+    signSprite->setPosition(size.width * (rtl ? 0.8f : 0.2f), size.height / 2);
     button->addChild(signSprite);
     eng::Sprite* words = createLanguageSprite(wordsPrefix);
-    words->setPosition(size.width * 0.58f, size.height / 2);
+    words->setPosition(size.width * (rtl ? 0.42f : 0.58f), size.height / 2);
     button->addChild(words);
     parent->addChild(button);
     return button;
@@ -108,13 +116,24 @@ void SettingDialog::initView() {
         const char* key;
         float fontSize;
         MySprite::ClickCallback callback;
+        float room = 0;
     };
-    for (const Link& link :
-         {Link{-130, "terms_dialog_terms_of_use", 27, [this](MySprite* b) { onTermsUseClick(b); }},
-          Link{130, "terms_dialog_privacy_policy", 28, [this](MySprite* b) { onPrivacyClick(b); }}}) {
-        MySprite* button =
-            zek_CreateTextLink(eng::Size(200, 50), getLocalString(link.key), link.fontSize, kLinkColor,
-                               "setting/setting_line.png", "setting/setting_book.png", link.callback);
+    Link links[] = {
+        Link{-kLinkOffset, "terms_dialog_terms_of_use", 27, [this](MySprite* b) { onTermsUseClick(b); }},
+        Link{kLinkOffset, "terms_dialog_privacy_policy", 28, [this](MySprite* b) { onPrivacyClick(b); }}};
+    // The two links share the panel's width: each keeps its text as it is unless, with its icon,
+    // it would cross the panel's edge or its neighbour.
+    for (Link& link : links) {
+        eng::Label* probe = zek_CreateLanguageText(getLocalString(link.key), link.fontSize);
+        link.room = probe ? probe->getContentSize().width : 0;
+    }
+    zek_ShareLinkRow(panel->getContentSize().width, kPanelMargin, kLinkOffset,
+                     zek_CreateSprite(kLinkIcon)->getContentSize().width, kLinkGap, links[0].room,
+                     links[1].room);
+    for (const Link& link : links) {
+        MySprite* button = zek_CreateTextLink(eng::Size(200, 50), getLocalString(link.key), link.fontSize,
+                                              kLinkColor, "setting/setting_line.png", kLinkIcon,
+                                              link.callback, eng::Size(link.room, 50));
         if (button) {
             button->setPosition(link.x, -295);
             addChild(button);

@@ -1,6 +1,7 @@
 #include "ui/TermsAcceptDialog.h"
 
 #include "engine/base/Director.h"
+#include "engine/nodes/LabelFit.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
 #include "flow/BuildSettings.h"
@@ -14,6 +15,9 @@
 namespace {
 const eng::Color4B kTextColor(255, 240, 185, 255);
 constexpr eng::Color3B kLinkColor{70, 197, 250};
+// The panel's title band: a jewel 26 wide whose centre is 76 in from each side at its ends, the
+// text box 30 below its middle.
+const eng::Size kTitleRoom(580 - 2 * (76 + 13 + 10), 56);
 }  // namespace
 
 bool TermsAcceptDialog::isNeedShow() {
@@ -40,6 +44,8 @@ bool TermsAcceptDialog::init() {
     const float x = panel->getContentSize().width / 2;
 
     if (eng::Label* title = zek_CreateLanguageText(getLocalString("terms_dialog_title"), 30)) {
+        // Inside the title band, clear of the jewels at its ends.
+        eng::fitLabel(title, eng::LabelFitSpec{30, eng::Size::ZERO, kTitleRoom});
         title->setTextColor(kTextColor);
         title->setPosition(x, 608);
         panel->addChild(title);
@@ -51,6 +57,7 @@ bool TermsAcceptDialog::init() {
     }
     if (eng::Label* tips =
             zek_CreateLanguageText(getLocalString("terms_dialog_tips"), 24, eng::Size(420, 140))) {
+        zek_FitToOwnBox(tips, 24);
         tips->setTextColor(kTextColor);
         tips->setPosition(x, 460);
         panel->addChild(tips);
@@ -63,9 +70,9 @@ bool TermsAcceptDialog::init() {
     for (const Link& link :
          {Link{350, "terms_dialog_terms_of_use", [this](MySprite* b) { onTermsUseClick(b); }},
           Link{280, "terms_dialog_privacy_policy", [this](MySprite* b) { onPrivacyClick(b); }}}) {
-        MySprite* button =
-            zek_CreateTextLink(eng::Size(300, 50), getLocalString(link.key), 28, kLinkColor,
-                               "terms_accept/label_line.png", "terms_accept/book.png", link.callback);
+        MySprite* button = zek_CreateTextLink(eng::Size(300, 50), getLocalString(link.key), 28, kLinkColor,
+                                              "terms_accept/label_line.png", "terms_accept/book.png",
+                                              link.callback, eng::Size(300, 50));
         if (button) {
             button->setPosition(x, link.y);
             panel->addChild(button);

@@ -75,6 +75,7 @@ std::string defaultAssetRoot(const std::string& executablePath) {
 KeyCode keyFromSdl(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
         case SDLK_AC_BACK:
             return KeyCode::BACK;
         case SDLK_MENU:

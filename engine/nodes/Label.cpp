@@ -189,6 +189,15 @@ void Label::setAdditionalKerning(float spacing) {
     relayout();
 }
 
+void Label::setMaxLines(int lines) {
+    lines = std::max(0, lines);
+    if (lines == _maxLines) {
+        return;
+    }
+    _maxLines = lines;
+    relayout();
+}
+
 void Label::relayout() {
     _glyphs.clear();
     switch (_kind) {
@@ -202,6 +211,15 @@ void Label::relayout() {
             layoutCharMap();
             break;
     }
+    if (_kind != Kind::Font) {
+        // Glyph quads are the text's extent.
+        _textRect = Rect::ZERO;
+        for (size_t i = 0; i < _glyphs.size(); ++i) {
+            _textRect = i == 0 ? _glyphs[i].rect : _textRect.unionWithRect(_glyphs[i].rect);
+        }
+        _inkRect = _textRect;
+        _textCut = false;
+    }
 }
 
 void Label::layoutFont() {
@@ -211,7 +229,15 @@ void Label::layoutFont() {
     style.box = _dimensions;
     style.hAlign = toText(_hAlign);
     style.vAlign = toText(_vAlign);
+    style.maxLines = _maxLines;
     text::RasterizedText raster = text::rasterize(_text, style);
+    // Image rows run down from the content's top; node space runs up.
+    auto toNode = [&raster](const Rect& r) {
+        return Rect(r.origin.x, raster.size.height - r.origin.y - r.size.height, r.size.width, r.size.height);
+    };
+    _textRect = _text.empty() ? Rect::ZERO : toNode(raster.logical);
+    _inkRect = _text.empty() ? Rect::ZERO : toNode(raster.ink);
+    _textCut = raster.cut;
     if (_texture) {
         _texture->updateWithRGBA(raster.image.pixels.data(), raster.image.width, raster.image.height);
     } else {

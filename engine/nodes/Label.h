@@ -78,6 +78,17 @@ public:
 
     void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
 
+    // TrueType and system font with a box width: at most this many lines, the last one cut with
+    // an ellipsis (0: no limit). Fitting a text to its box sets it (engine/nodes/LabelFit.h).
+    void setMaxLines(int lines);
+    int getMaxLines() const { return _maxLines; }
+    // Where the text itself lies in node space: its lines' logical boxes, and the pixels its
+    // glyphs cover. Either may reach outside the content box, which then cuts the text.
+    const Rect& getTextRect() const { return _textRect; }
+    const Rect& getInkRect() const { return _inkRect; }
+    // True when an ellipsis stands for text the box could not hold.
+    bool isTextCut() const { return _textCut; }
+
     void draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags) override;
 
     // Characters drawn (glyph quads; 1 for a non-empty TrueType text). For tests and benchmarks.
@@ -108,6 +119,9 @@ protected:
     TextHAlignment _hAlign = TextHAlignment::LEFT;
     TextVAlignment _vAlign = TextVAlignment::TOP;
     float _additionalKerning = 0;
+    int _maxLines = 0;
+    Rect _textRect, _inkRect;
+    bool _textCut = false;
     BlendFunc _blend = BlendFunc::ALPHA_PREMULTIPLIED;
 
     std::shared_ptr<const BMFont> _bmFont;

@@ -16,6 +16,11 @@ std::shared_ptr<TextRasterizer>& installed() {
     return rasterizer;
 }
 
+std::string& currentTextLanguage() {
+    static std::string language;
+    return language;
+}
+
 // Without a platform rasterizer labels still lay out (about half an em per byte), invisibly.
 RasterizedText standIn(const std::string& utf8, const TextStyle& style) {
     static bool logged = false;
@@ -32,10 +37,29 @@ RasterizedText standIn(const std::string& utf8, const TextStyle& style) {
     out.size.width = style.box.width > 0 ? style.box.width : natural;
     out.size.height = style.box.height > 0 ? style.box.height : std::ceil(style.size * 1.2f);
     out.lineCount = utf8.empty() ? 0 : 1;
+    out.logical = Rect(0, 0, out.size.width, out.size.height);
+    out.ink = out.logical;
     return out;
 }
 
+TextExtents extentsOf(const RasterizedText& text) {
+    TextExtents extents;
+    extents.size = text.size;
+    extents.lineCount = text.lineCount;
+    extents.logical = Rect(0, 0, text.size.width, text.size.height);
+    extents.ink = extents.logical;
+    return extents;
+}
+
 }  // namespace
+
+void setTextLanguage(const std::string& code) {
+    currentTextLanguage() = code;
+}
+
+const std::string& textLanguage() {
+    return currentTextLanguage();
+}
 
 void setTextRasterizer(std::shared_ptr<TextRasterizer> rasterizer) {
     installed() = std::move(rasterizer);
@@ -49,6 +73,12 @@ RasterizedText rasterize(const std::string& utf8, const TextStyle& style) {
     if (auto& r = installed())
         return r->rasterize(utf8, style);
     return standIn(utf8, style);
+}
+
+TextExtents measure(const std::string& utf8, const TextStyle& style) {
+    if (auto& r = installed())
+        return r->measure(utf8, style);
+    return extentsOf(standIn(utf8, style));
 }
 
 std::string registerFontFile(const std::string& assetName) {

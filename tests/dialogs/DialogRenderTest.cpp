@@ -5,6 +5,7 @@
 #include "ui/MySprite.h"
 #include "ui/QuitGameDialog.h"
 #include "ui/RateLayer_Intercept.h"
+#include "ui/RestartDialog.h"
 #include "ui/SettingDialog.h"
 #include "ui/TermsAcceptDialog.h"
 
@@ -43,6 +44,11 @@ TEST_F(DialogRenderTest, SettingsInAConsentCountryAndElsewhere) {
 TEST_F(DialogRenderTest, QuitQuestion) {
     scene()->addChild(QuitGameDialog::create(), 101);
     EXPECT_TRUE(looksLike("dialogs/quit.png"));
+}
+
+TEST_F(DialogRenderTest, RestartQuestion) {
+    scene()->addChild(RestartDialog::create(), 101);
+    EXPECT_TRUE(looksLike("dialogs/restart.png"));
 }
 
 TEST_F(DialogRenderTest, TermsNotice) {

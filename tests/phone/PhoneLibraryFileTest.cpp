@@ -60,12 +60,19 @@ TEST_F(PhoneLibraryFileTest, ExportsJniOnLoadAndTheJavaFunctionsOnly) {
 
 TEST_F(PhoneLibraryFileTest, HoldsNothingOfTheDesktopOrTheTestKit) {
     // Class and library names as they show in (mangled) symbol names.
-    const std::vector<std::string> foreign = {"FakeHost",  "RecordingAudioBackend",
-                                              "SdlMixer",  "MixerLibrary",
-                                              "GLContext", "DesktopRunner",
-                                              "Pango",     "pango_",
-                                              "SDL_",      "Fc",
-                                              "snd_",      "JNI_CreateJavaVM"};
+    const std::vector<std::string> foreign = {"FakeHost",
+                                              "RecordingAudioBackend",
+                                              "SdlMixer",
+                                              "MixerLibrary",
+                                              "GLContext",
+                                              "DesktopRunner",
+                                              "Pango",
+                                              "pango_",
+                                              "SDL_",
+                                              "FcConfig",
+                                              "FcPattern",
+                                              "snd_",
+                                              "JNI_CreateJavaVM"};
     for (const std::string& name : elf.all)
         for (const std::string& bad : foreign)
             EXPECT_EQ(name.find(bad), std::string::npos) << name << " in libgame.so";

@@ -74,7 +74,7 @@ TEST_F(TextRasterizerTest, DrawsWhitePremultipliedGlyphsSizedToTheText) {
 }
 
 TEST_F(TextRasterizerTest, WrapsInsideTheBoxWidthAndAlignsVertically) {
-    TextStyle style{"dejavu/DejaVuSans.ttf", 24, Size(200, 0), HAlign::Center, VAlign::Top};
+    TextStyle style{"dejavu/DejaVuSans.ttf", 24, Size(200, 0), HAlign::Center, VAlign::Top, 0, ""};
     RasterizedText wrapped = rasterize("one two three four five six seven eight", style);
     EXPECT_EQ(wrapped.image.width, 200);
     EXPECT_GE(wrapped.lineCount, 3);
