@@ -285,7 +285,8 @@ void Label::layoutBitmapFont() {
         if (previous) {
             x += float(font.kerning(previous, code)) + _additionalKerning;
         }
-        float top = float((lines.size() - 1) * size_t(font.lineHeight) + size_t(glyph->yoffset));
+        // A glyph may start above its line (a negative yoffset): signed arithmetic.
+        float top = float(lines.size() - 1) * float(font.lineHeight) + float(glyph->yoffset);
         Glyph quad;
         quad.rect = Rect(x + float(glyph->xoffset), 0, float(glyph->width), float(glyph->height));
         quad.u0 = float(glyph->x) / tw;

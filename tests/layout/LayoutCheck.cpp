@@ -15,6 +15,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "tools/assetgen/Places.h"
 
 namespace layout {
 
@@ -120,14 +121,16 @@ struct Thing {
     bool boxOnly = false;     // holds texts, covers nothing
 };
 
-// Panels: their frame, and the two jewels at the ends of their title band (see the generator).
+// Panels: their frame, and the two jewels at the ends of their title band, measured where the
+// generator draws them (tools/assetgen/Places.h).
 struct PanelArt {
     const char* file;
-    float headerCentreFromTop;
+    assetgen::places::PanelArt art;
 };
-constexpr PanelArt kPanels[] = {
-    {"img/bg_revive.png", 70}, {"img/bg_dialog.png", 72}, {"img/bg_dialog_small.png", 88}};
-constexpr float kPanelFrame = 12, kJewelFromSide = 76, kJewelSize = 26;
+constexpr PanelArt kPanels[] = {{"img/bg_revive.png", assetgen::places::kRevivePanel},
+                                {"img/bg_dialog.png", assetgen::places::kDialogPanel},
+                                {"img/bg_dialog_small.png", assetgen::places::kSmallPanel}};
+constexpr float kPanelFrame = 12, kJewelSize = assetgen::places::kOrnamentBox;
 
 bool isDecoration(const std::string& name) {
     static const char* const kDecor[] = {"mask.9.png",           "img/bg_game.jpg",  "img/plant_top.png",
@@ -303,8 +306,9 @@ void checkScreen(const std::string& screen, eng::Node* root, Pictures& pictures,
                 if (t.name == panel.file) {
                     const eng::Size s = sprite->getContentSize();
                     t.frameInset = kPanelFrame;
-                    const float y = s.height - panel.headerCentreFromTop;
-                    for (float x : {kJewelFromSide, s.width - kJewelFromSide}) {
+                    const float y = s.height - float(panel.art.headerCentreFromTop);
+                    for (bool rightJewel : {false, true}) {
+                        const float x = float(assetgen::places::ornamentCentreX(panel.art, rightJewel));
                         t.ornaments.push_back(worldRect(
                             sprite,
                             eng::Rect(x - kJewelSize / 2, y - kJewelSize / 2, kJewelSize, kJewelSize)));

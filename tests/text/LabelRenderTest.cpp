@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Layer.h"
 #include "tests/support/GoldenImage.h"
@@ -69,6 +71,35 @@ TEST_F(LabelRenderTest, BitmapFontLabelWithNegativeKerning) {
     EXPECT_TRUE(gametest::matchesGolden(image, "text/golden/bitmap_labels.png"));
     // Two draw calls: the font page and the character map.
     EXPECT_EQ(gametest::goldenRenderer().getLastFrameStats().drawCalls, 2u);
+}
+
+// hanging.fnt: a line 8 high whose one 24-high glyph starts 4 above it, so the glyph's middle
+// is the line's bottom. Anchored at its bottom on y = 40, the block runs from 52 down to 28.
+TEST_F(LabelRenderTest, BitmapGlyphsMayStartAboveTheirLine) {
+    Node* root = Node::create();
+    Label* label = Label::createWithBMFont("data/hanging.fnt", "0");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getContentSize(), Size(16, 8));
+    label->setAnchorPoint(Vec2::ANCHOR_MIDDLE_BOTTOM);
+    label->setPosition(32, 40);
+    root->addChild(label);
+    Image image = gametest::renderToImage(*root, 64, 80);
+    const Color4B background = gametest::pixelAt(image, 0, 0);
+    int top = -1, bottom = -1;  // in world units, y up
+    for (int row = 0; row < image.height; ++row) {
+        bool ink = false;
+        for (int x = 0; x < image.width; ++x) {
+            const Color4B p = gametest::pixelAt(image, x, row);
+            ink = ink || p.r != background.r || p.g != background.g || p.b != background.b;
+        }
+        if (ink) {
+            const int y = image.height - 1 - row;
+            top = std::max(top, y);
+            bottom = bottom < 0 ? y : std::min(bottom, y);
+        }
+    }
+    EXPECT_EQ(top, 51);
+    EXPECT_EQ(bottom, 28);
 }
 
 }  // namespace

@@ -19,17 +19,34 @@ struct Glyph {
     std::string drawn;  // what is drawn for it ("*" is shown as a multiplication sign)
 };
 
-void bitmapFont(AssetTree& tree, const std::string& name, TextStyle style, const std::vector<Glyph>& glyphs) {
+// Where a font's line box sits on its glyphs.
+enum class Line {
+    // The font's own: the box runs from the ascent to the descent.
+    Natural,
+    // The box is the upper half of a digit with its outline, so a label anchored at its bottom
+    // edge has the digits' middle there (the top bar stands its numbers on its boxes' middle).
+    DigitsMiddleAtBottom,
+};
+
+void bitmapFont(AssetTree& tree, const std::string& name, TextStyle style, const std::vector<Glyph>& glyphs,
+                Line line) {
     // Room for the outline and the drop shadow around each glyph's ink.
     const int pad = int(std::ceil(style.outlineWidth + style.shadowDy)) + 1, gap = 2;
     std::vector<Surface> pics;
     std::vector<GlyphMetrics> metrics;
-    int lineHeight = 0, base = 0;
+    int lineHeight = 0, base = 0, shift = 0;  // shift: added to every glyph's yoffset
     {
         GlyphMetrics m;
         renderGlyph("0", style, pad, m);
         lineHeight = m.lineHeight;
         base = m.baseline;
+        if (line == Line::DigitsMiddleAtBottom) {
+            // The face's ink, without the padding: its middle goes to the line's bottom.
+            const double inkTop = m.inkY + pad, inkHeight = m.inkH - 2 * pad;
+            lineHeight = int(std::lround(inkHeight / 2 + style.outlineWidth));
+            shift = lineHeight - int(std::lround(inkTop + inkHeight / 2));
+            base += shift;
+        }
     }
     for (const Glyph& g : glyphs) {
         GlyphMetrics m;
@@ -70,7 +87,7 @@ void bitmapFont(AssetTree& tree, const std::string& name, TextStyle style, const
                 paintAt(cr, pics[i], x, gap);
             fnt << "char id=" << glyphs[i].id << " x=" << (blank ? 0 : x) << " y=" << (blank ? 0 : gap)
                 << " width=" << (blank ? 0 : pics[i].width()) << " height=" << (blank ? 0 : pics[i].height())
-                << " xoffset=" << m.inkX << " yoffset=" << m.inkY
+                << " xoffset=" << m.inkX << " yoffset=" << (blank ? 0 : m.inkY + shift)
                 << " xadvance=" << m.advance + (blank ? 0 : extra) << " page=0 chnl=15\n";
             if (!blank)
                 x += pics[i].width() + gap;
@@ -122,7 +139,7 @@ void generateFonts(AssetTree& tree) {
     sz.outlineWidth = 4;
     sz.shadowDy = 3;
     sz.language = "en";
-    bitmapFont(tree, "sz", sz, score);
+    bitmapFont(tree, "sz", sz, score, Line::DigitsMiddleAtBottom);
 
     TextStyle sz1 = sz;
     sz1.size = 64;
@@ -130,7 +147,8 @@ void generateFonts(AssetTree& tree) {
     sz1.bottom = hex(0xFF7A1F);
     sz1.outline = hex(0x52200C);
     sz1.outlineWidth = 5;
-    bitmapFont(tree, "sz1", sz1, score);
+    // The combo count is placed by its middle; its font keeps its own line.
+    bitmapFont(tree, "sz1", sz1, score, Line::Natural);
 
     TextStyle big = sz;
     big.size = 60;

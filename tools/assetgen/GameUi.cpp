@@ -8,13 +8,14 @@
 #include "tools/assetgen/Draw.h"
 #include "tools/assetgen/Icons.h"
 #include "tools/assetgen/Palette.h"
+#include "tools/assetgen/Places.h"
 #include "tools/assetgen/Stages.h"
 #include "tools/assetgen/Text.h"
 
 namespace assetgen {
 
 // Shared with Screens.cpp: a dialog panel with a darker header band for its title.
-Surface dialogPanel(int w, int h, double headerCentreFromTop, double headerHeight);
+Surface dialogPanel(const places::PanelArt& art);
 Surface praiseWord(const std::string& text, Rgb top, Rgb bottom, Rgb outline, double size, int maxWidth);
 Surface miniGem(int colour, double r);
 
@@ -126,14 +127,15 @@ Surface warningGlow() {
 }
 
 Surface topBar() {
-    const int W = 664, H = 130;
+    const int W = places::kTopBarWidth, H = places::kTopBarHeight;
+    const double inset = places::kTopBarInset, radius = places::kTopBarRadius;
     Surface s(W, H);
     {
         Pen cr(s);
-        roundedRect(cr, 6, 10, W - 12, H - 20, 40);
+        roundedRect(cr, inset, 10, W - 2 * inset, H - 20, radius);
         fillVertical(cr, 10, H - 10, hex(0x5A3FB4), hex(0x2A1C6A));
         cairo_new_path(cr);
-        roundedRect(cr, 6, 10, W - 12, H - 20, 40);
+        roundedRect(cr, inset, 10, W - 2 * inset, H - 20, radius);
         cairo_set_line_width(cr, 3);
         setColor(cr, ui::kGold, 0.9);
         cairo_stroke(cr);
@@ -596,22 +598,24 @@ Surface miniGem(int colour, double r) {
     return s;
 }
 
-Surface dialogPanel(int w, int h, double headerCentreFromTop, double headerHeight) {
+Surface dialogPanel(const places::PanelArt& art) {
+    const int w = art.width, h = art.height;
     Surface s(w, h);
     {
         Pen cr(s);
         panel(cr, 0, 0, w, h, 34, ui::kPanelDeep, ui::kGold);
-        double y = headerCentreFromTop - headerHeight / 2;
-        roundedRect(cr, 30, y, w - 60, headerHeight, headerHeight / 2);
-        fillVertical(cr, y, y + headerHeight, hex(0x5B3DBA), hex(0x3A2682));
+        const double inset = places::kHeaderInset;
+        double y = art.headerCentreFromTop - art.headerHeight / 2;
+        roundedRect(cr, inset, y, w - 2 * inset, art.headerHeight, art.headerHeight / 2);
+        fillVertical(cr, y, y + art.headerHeight, hex(0x5B3DBA), hex(0x3A2682));
         cairo_set_line_width(cr, 2);
         setColor(cr, Rgb{1, 1, 1}, 0.25);
         cairo_stroke(cr);
         // Two small jewels at the ends of the header band.
         for (int side = 0; side < 2; ++side) {
-            Surface g = miniGem(side == 0 ? 5 : 1, 10);
-            double gx = side == 0 ? 30 + headerHeight / 2 : w - 30 - headerHeight / 2;
-            paintAt(cr, g, gx - g.width() / 2.0, headerCentreFromTop - g.height() / 2.0);
+            Surface g = miniGem(side == 0 ? 5 : 1, places::kOrnamentRadius);
+            double gx = places::ornamentCentreX(art, side == 1);
+            paintAt(cr, g, gx - g.width() / 2.0, art.headerCentreFromTop - g.height() / 2.0);
         }
     }
     return s;
@@ -624,9 +628,9 @@ void generateGameUi(AssetTree& tree) {
     tree.writePng("img/warning_bg.png", warningGlow());
     tree.writePng("img/plant_top.png", plants(true));
     tree.writePng("img/plant_bottom.png", plants(false));
-    tree.writePng("img/bg_revive.png", dialogPanel(580, 760, 70, 92));
-    tree.writePng("img/bg_dialog.png", dialogPanel(580, 680, 72, 92));
-    tree.writePng("img/bg_dialog_small.png", dialogPanel(580, 470, 88, 92));
+    tree.writePng("img/bg_revive.png", dialogPanel(places::kRevivePanel));
+    tree.writePng("img/bg_dialog.png", dialogPanel(places::kDialogPanel));
+    tree.writePng("img/bg_dialog_small.png", dialogPanel(places::kSmallPanel));
     tree.writePng("img/load/title.png", titleLogo());
     tree.writePng("img/load/loading.png", gemRow());
     tree.writePng("img/load/progress_b.png", progressBar(false));

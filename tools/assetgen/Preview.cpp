@@ -5,13 +5,12 @@
 #include <stdexcept>
 
 #include "tools/assetgen/Draw.h"
+#include "tools/assetgen/Places.h"
 #include "tools/assetgen/Stages.h"
 
 namespace assetgen {
 
-namespace {
-
-const Surface& frame(const AssetTree& tree, const std::string& name) {
+const Surface& generatedFrame(const AssetTree& tree, const std::string& name) {
     for (const auto& [atlas, frames] : tree.atlases())
         for (const FrameArt& f : frames)
             if (f.name == name)
@@ -19,7 +18,7 @@ const Surface& frame(const AssetTree& tree, const std::string& name) {
     throw std::runtime_error("preview: no frame " + name);
 }
 
-Surface file(const AssetTree& tree, const std::string& name) {
+Surface generatedFile(const AssetTree& tree, const std::string& name) {
     std::string path = tree.root() + "/" + name;
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
@@ -42,6 +41,16 @@ Surface file(const AssetTree& tree, const std::string& name) {
     cairo_surface_mark_dirty(s.get());
     stbi_image_free(px);
     return s;
+}
+
+namespace {
+
+const Surface& frame(const AssetTree& tree, const std::string& name) {
+    return generatedFrame(tree, name);
+}
+
+Surface file(const AssetTree& tree, const std::string& name) {
+    return generatedFile(tree, name);
 }
 
 // Paints with the centre at (x, y), y measured up from the bottom of the 1280-high screen.
@@ -95,11 +104,14 @@ void writeDialogPreview(const AssetTree& tree, const std::string& path, const st
     centred(cr, frame(tree, "setting/setting_lan/setting_title_" + stem + ".png"), cx, cy + 314);
     centred(cr, frame(tree, "relive/gem_btn_close.png"), cx + 240, cy + 313);
     centred(cr, frame(tree, "setting/setting_btn_red.png"), cx, cy + 140);
-    centred(cr, frame(tree, "setting/setting_replay_sign.png"), cx - 150, cy + 146);
-    centred(cr, frame(tree, "setting/setting_lan/setting_replay_" + stem + ".png"), cx + 30, cy + 146);
+    // The sign and the words sit where SettingDialog puts them, on the button's middle line.
+    const double signX = cx + (places::kWideButtonSignAt - 0.5) * places::kWideButtonWidth;
+    const double wordsX = cx + (places::kWideButtonWordsAt - 0.5) * places::kWideButtonWidth;
+    centred(cr, frame(tree, "setting/setting_replay_sign.png"), signX, cy + 140);
+    centred(cr, frame(tree, "setting/setting_lan/setting_replay_" + stem + ".png"), wordsX, cy + 140);
     centred(cr, frame(tree, "setting/setting_btn_green.png"), cx, cy - 13);
-    centred(cr, frame(tree, "setting/setting_continue_sign.png"), cx - 150, cy - 7);
-    centred(cr, frame(tree, "setting/setting_lan/setting_continue_" + stem + ".png"), cx + 30, cy - 7);
+    centred(cr, frame(tree, "setting/setting_continue_sign.png"), signX, cy - 13);
+    centred(cr, frame(tree, "setting/setting_lan/setting_continue_" + stem + ".png"), wordsX, cy - 13);
     const char* signs[] = {"setting/setting_soundon_sign.png", "setting/setting_tips_on.png",
                            "setting/setting_share_sign.png", "setting/setting_cmp.png"};
     for (int i = 0; i < 4; ++i) {

@@ -6,6 +6,7 @@
 #include "tools/assetgen/Draw.h"
 #include "tools/assetgen/Icons.h"
 #include "tools/assetgen/Palette.h"
+#include "tools/assetgen/Places.h"
 #include "tools/assetgen/Stages.h"
 
 namespace assetgen {
@@ -292,7 +293,8 @@ void generateScreens(AssetTree& tree) {
     tree.addFrame(kNewUi, "over/best_light.png", sparkleLight(84));
     // Revive offer.
     tree.addFrame(kNewUi, "relive/btn_video.png", videoButton());
-    tree.addFrame(kNewUi, "relive/gem_btn_close.png", roundButton(76, ui::kRed, int(Icon::Cross), 0.46));
+    tree.addFrame(kNewUi, "relive/gem_btn_close.png",
+                  roundButton(places::kGemCloseDiameter, ui::kRed, int(Icon::Cross), 0.46));
     // Star-rating prompt.
     tree.addFrame(kNewUi, "rate_intercept/checkbox_no.png", checkbox(false));
     tree.addFrame(kNewUi, "rate_intercept/checkbox_yes.png", checkbox(true));
@@ -304,13 +306,18 @@ void generateScreens(AssetTree& tree) {
                           ratingStar(i, lit == 1));
 
     // Dialog pieces shared by several screens.
-    tree.addFrame(kCommon, "dialog/btn_bottom_grey.png", wideButton(300, 100, ui::kGrey));
-    tree.addFrame(kCommon, "dialog/btn_red.png", wideButton(300, 100, ui::kRed));
-    tree.addFrame(kCommon, "dialog/close.png", roundButton(72, ui::kRed, int(Icon::Cross), 0.46));
+    tree.addFrame(kCommon, "dialog/btn_bottom_grey.png",
+                  wideButton(places::kDialogButtonWidth, places::kDialogButtonHeight, ui::kGrey));
+    tree.addFrame(kCommon, "dialog/btn_red.png",
+                  wideButton(places::kDialogButtonWidth, places::kDialogButtonHeight, ui::kRed));
+    tree.addFrame(kCommon, "dialog/close.png",
+                  roundButton(places::kDialogCloseDiameter, ui::kRed, int(Icon::Cross), 0.46));
     tree.addFrame(kCommon, "dialog/rate_five.png", fiveStars());
     tree.addFrame(kCommon, "dialog/split.png", line(460, 4, ui::kGold));
-    tree.addFrame(kCommon, "dialog/textbox.png", textBackground(500, 160));
-    tree.addFrame(kCommon, "dialog/write_reviews.png", wideButton(320, 100, ui::kGreen));
+    tree.addFrame(kCommon, "dialog/textbox.png",
+                  textBackground(places::kTextBoxWidth, places::kTextBoxHeight));
+    tree.addFrame(kCommon, "dialog/write_reviews.png",
+                  wideButton(places::kReviewButtonWidth, places::kReviewButtonHeight, ui::kGreen));
     tree.addFrame(kCommon, "quit/btn_quit.png", wideButton(240, 110, ui::kRed));
     tree.addFrame(kCommon, "quit/btn_playon.png", wideButton(240, 110, ui::kGreen));
     tree.addFrame(kCommon, "quit/btn_playon2.png", icons::picture(Icon::Check, 64, darken(ui::kRed, 0.6)));
@@ -325,11 +332,15 @@ void generateScreens(AssetTree& tree) {
 
     // Settings.
     tree.addFrame(kSetting, "setting/setting_btn_bg.png", roundButton(112, hex(0x5B6CF0), -1));
-    tree.addFrame(kSetting, "setting/setting_btn_green.png", wideButton(440, 116, ui::kGreen));
-    tree.addFrame(kSetting, "setting/setting_btn_red.png", wideButton(440, 116, ui::kRed));
+    tree.addFrame(kSetting, "setting/setting_btn_green.png",
+                  wideButton(places::kWideButtonWidth, places::kWideButtonHeight, ui::kGreen));
+    tree.addFrame(kSetting, "setting/setting_btn_red.png",
+                  wideButton(places::kWideButtonWidth, places::kWideButtonHeight, ui::kRed));
     Rgb signOutline = hex(0x1B1450);
-    tree.addFrame(kSetting, "setting/setting_continue_sign.png", icons::picture(Icon::Play, 64, signOutline));
-    tree.addFrame(kSetting, "setting/setting_replay_sign.png", icons::picture(Icon::Replay, 64, signOutline));
+    tree.addFrame(kSetting, "setting/setting_continue_sign.png",
+                  icons::picture(Icon::Play, places::kSignSize, signOutline));
+    tree.addFrame(kSetting, "setting/setting_replay_sign.png",
+                  icons::picture(Icon::Replay, places::kSignSize, signOutline));
     tree.addFrame(kSetting, "setting/setting_share_sign.png", icons::picture(Icon::Share, 64, signOutline));
     tree.addFrame(kSetting, "setting/setting_soundon_sign.png",
                   icons::picture(Icon::SoundOn, 64, signOutline));

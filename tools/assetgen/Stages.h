@@ -33,5 +33,12 @@ void writeAnimationPreview(const AssetTree& tree, const std::string& path);
 void writeSplashPreview(const AssetTree& tree, const std::string& path);
 void writeOverPreview(const AssetTree& tree, const std::string& path, const std::string& stem);
 void writeDialogPreview(const AssetTree& tree, const std::string& path, const std::string& stem);
+// Every worded picture of one language on the art it is shown on, with its free room marked.
+void writeWordsSheet(const AssetTree& tree, const std::string& path, const std::string& stem);
+
+// A frame of the tree's atlases, and a picture file already written into the tree (both throw
+// when absent).
+const Surface& generatedFrame(const AssetTree& tree, const std::string& name);
+Surface generatedFile(const AssetTree& tree, const std::string& name);
 
 }  // namespace assetgen

@@ -6,42 +6,11 @@
 #include "tools/assetgen/Palette.h"
 #include "tools/assetgen/Stages.h"
 #include "tools/assetgen/Text.h"
+#include "tools/assetgen/WordedPictures.h"
 
 namespace assetgen {
 
 namespace {
-
-enum class Look { Title, BigTitle, OnRed, OnGreen, Disabled, Score, Best };
-
-struct WordedPicture {
-    const char* prefix;
-    const char* key;  // the "pic_" key of the string tables
-    const char* atlas;
-    int maxWidth, maxHeight;
-    Look look;
-};
-
-const WordedPicture kPictures[] = {
-    {"setting/setting_lan/setting_title_", "pic_setting_title", "plist/setting_lan.plist", 440, 84,
-     Look::Title},
-    {"setting/setting_lan/setting_replay_", "pic_setting_replay", "plist/setting_lan.plist", 290, 66,
-     Look::OnRed},
-    {"setting/setting_lan/setting_continue_", "pic_setting_continue", "plist/setting_lan.plist", 290, 66,
-     Look::OnGreen},
-    {"quit/label_quit_title_", "pic_quit_title", "img/common_ui.plist", 460, 80, Look::Title},
-    {"tips/label_tips_title_", "pic_tips_title", "img/common_ui.plist", 460, 80, Look::Title},
-    {"dialog/love_game_", "pic_love_game", "img/common_ui.plist", 480, 74, Look::Title},
-    {"dialog/write_reviews_", "pic_write_reviews", "img/common_ui.plist", 280, 60, Look::OnGreen},
-    {"rate_intercept/label_rate_title_", "pic_rate_title", "img/new_ui.plist", 460, 80, Look::Title},
-    {"rate_intercept/label_btn_disable_rate_", "pic_btn_rate", "img/new_ui.plist", 260, 60, Look::Disabled},
-    {"rate_intercept/label_btn_rate_", "pic_btn_rate", "img/new_ui.plist", 260, 60, Look::OnRed},
-    {"rate_intercept/label_review_title_", "pic_review_title", "img/new_ui.plist", 460, 80, Look::Title},
-    {"rate_intercept/label_btn_close_", "pic_btn_close", "img/new_ui.plist", 260, 60, Look::OnRed},
-    {"relive/lan/continue_", "pic_continue", "img/new_ui.plist", 460, 84, Look::Title},
-    {"over/title_", "pic_over_title", "img/new_ui.plist", 560, 96, Look::BigTitle},
-    {"over/score_", "pic_over_score", "img/new_ui.plist", 340, 66, Look::Score},
-    {"over/best_", "pic_over_best", "img/new_ui.plist", 340, 66, Look::Best},
-};
 
 TextStyle styleFor(Look look, int maxWidth, int maxHeight) {
     TextStyle t;
@@ -103,7 +72,7 @@ void generateWorded(AssetTree& tree, const WordTable& words) {
     for (const std::string& stem : words.stems) {
         workers.push_back(std::async(std::launch::async, [&tree, &words, stem] {
             for (const WordedPicture& p : kPictures) {
-                TextStyle t = styleFor(p.look, p.maxWidth, p.maxHeight);
+                TextStyle t = styleFor(p.look, p.place.maxWidth(), p.place.maxHeight);
                 t.language = words.language(stem);
                 tree.addFrame(p.atlas, std::string(p.prefix) + stem + ".png",
                               renderText(words.text(p.key, stem), t));

@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <vector>
 
 #include "tools/assetgen/AssetTree.h"
 #include "tools/assetgen/Stages.h"
@@ -77,6 +79,18 @@ int main(int argc, char** argv) {
                 tree, fs::path(sheet).replace_filename("asset_animation_preview.png").string());
             assetgen::writeSplashPreview(
                 tree, fs::path(sheet).replace_filename("asset_splash_preview.png").string());
+            {
+                // One sheet per language of its worded pictures in place; one thread each.
+                std::vector<std::future<void>> sheets;
+                for (const std::string& stem : words.stems)
+                    sheets.push_back(std::async(std::launch::async, [&tree, &sheet, stem] {
+                        assetgen::writeWordsSheet(
+                            tree, fs::path(sheet).replace_filename("asset_words_" + stem + ".png").string(),
+                            stem);
+                    }));
+                for (auto& w : sheets)
+                    w.get();
+            }
             for (std::string stem : {"english", "arabic"}) {
                 assetgen::writeDialogPreview(
                     tree, fs::path(sheet).replace_filename("asset_dialog_preview_" + stem + ".png").string(),
