@@ -1,7 +1,18 @@
 # Warnings for our own targets; third-party headers come in as system headers.
+# Chosen per compiler: the phone's compiler is clang (the NDK's), the desktop's GCC.
 function(game_target_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-                                           -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-unused-parameter)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang has no -Wshadow=local: -Wshadow (locals, and also members and globals) and the
+    # lambda case GCC's covers too (a lambda's name hiding a local it does not capture).
+    # The create()/init(args) idiom hides Node's init() on purpose (GCC 12's -Wall agrees), and
+    # Debian's RapidJSON 1.1 member iterators compare ambiguously under C++20's reversed
+    # operators: neither is a fault of ours.
+    target_compile_options(${target} PRIVATE -Wshadow -Wshadow-uncaptured-local -Wno-overloaded-virtual
+                                             -Wno-ambiguous-reversed-operator)
+  else()
+    target_compile_options(${target} PRIVATE -Wshadow=local)
+  endif()
   # GCC 12 at -O3 reports a false -Wrestrict overlap inside std::string for "literal" + string
   # (GCC bug 105651, fixed in 13); the release build would not compile with it as an error.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

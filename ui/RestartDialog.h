@@ -29,5 +29,5 @@ public:
 private:
     eng::Sprite* _panel = nullptr;  // a child, not retained
     YesAction _yesAction;
-    bool _flag = false;  // part of the dialog's state; nothing reads it yet
+    [[maybe_unused]] bool _flag = false;  // part of the dialog's state; nothing reads it yet
 };

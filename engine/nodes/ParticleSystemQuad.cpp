@@ -144,7 +144,11 @@ void ParticleSystemQuad::emitParticle() {
     const ParticleConfig& c = *_config;
     Particle p;
     p.timeToLive = std::max(0.0f, c.life + c.lifeVar * randomMinus1To1());
-    p.position = Vec2(c.sourcePositionVar.x * randomMinus1To1(), c.sourcePositionVar.y * randomMinus1To1());
+    // Drawn one by one (y, then x), not in the call's arguments, whose order of evaluation
+    // differs between compilers: the same seed gives the same burst with GCC and clang.
+    float dy = c.sourcePositionVar.y * randomMinus1To1();
+    float dx = c.sourcePositionVar.x * randomMinus1To1();
+    p.position = Vec2(dx, dy);
 
     auto colorAt = [this](const ParticleConfig::Color& base, const ParticleConfig::Color& var) {
         ParticleConfig::Color color;

@@ -99,9 +99,9 @@ protected:
     }
 
     void checkDialogs() {
-        check("terms", [this] { scene()->addChild(TermsAcceptDialog::create(), 101); });
-        check("restart", [this] { scene()->addChild(RestartDialog::create(), 101); });
-        check("quit", [this] { scene()->addChild(QuitGameDialog::create(), 101); });
+        check("terms", [] { scene()->addChild(TermsAcceptDialog::create(), 101); });
+        check("restart", [] { scene()->addChild(RestartDialog::create(), 101); });
+        check("quit", [] { scene()->addChild(QuitGameDialog::create(), 101); });
         check(
             "revive", [this] { openCentred(ReviveDialog::create()); }, 1.0f);
         for (const char* key : {"ads_loading_tip", "ads_no_fill_tip", "ads_no_net_tip"}) {
@@ -128,7 +128,7 @@ protected:
         onPrompt("rate_thanks", [&] { tapNode(prompt->getRateButton()); });
         for (int score : kScores) {
             const std::string digits = std::to_string(std::to_string(score).size());
-            check("top_bar_" + digits + "_digits", [this, score] {
+            check("top_bar_" + digits + "_digits", [score] {
                 GameData::getInstance()->setBestScoreNum(score);
                 GameData::getInstance()->setCurScoreNum(score);
                 NewGameTopLayer* bar = NewGameTopLayer::create(eng::Size(664, 130));
@@ -137,7 +137,7 @@ protected:
             });
             check(
                 "over_" + digits + "_digits",
-                [this, score] {
+                [score] {
                     GameData::getInstance()->setBestScoreNum(score);
                     GameData::getInstance()->setCurScoreNum(score);
                     director().replaceScene(NewGameOverLayer::createScene(false));

@@ -100,7 +100,7 @@ TEST_F(SpriteRenderTest, AnchorsRotationScaleOpacityAndCascadingOpacity) {
     add(parent, eng::Sprite::create("quad.png"), 24, 8)->setOpacity(128);
     parent->setOpacity(128);
     auto* tinted = add(root, eng::Sprite::createWithSpriteFrameName("test/plain.png"), 24, 80);
-    tinted->setColor(eng::Color3B(255, 128, 0));
+    tinted->setColor(eng::Color3B{255, 128, 0});
     tinted->setScale(2);
     eng::Image image = gametest::renderToImage(*root, 96, 96);
     EXPECT_TRUE(gametest::matchesGolden(image, "render/golden/sprites.png"));

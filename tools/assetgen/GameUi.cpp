@@ -197,7 +197,11 @@ Surface plants(bool top) {
         double x = 160 + i * 70 + u(rng) * 20;
         double y = top ? -4 : H + 4;
         double a = (top ? 1 : -1) * (kPi / 2 + (u(rng) - 0.5) * 0.6);
-        leaf(x, y, 30 + 30 * u(rng), a, mix(hex(0x1E8F6A), hex(0x2FBF8A), u(rng)));
+        // Drawn one by one (colour, then length: the pictures' order), not in the call's
+        // arguments, whose order of evaluation differs between compilers.
+        Rgb c = mix(hex(0x1E8F6A), hex(0x2FBF8A), u(rng));
+        double len = 30 + 30 * u(rng);
+        leaf(x, y, len, a, c);
     }
     return s;
 }

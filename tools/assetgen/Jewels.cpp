@@ -211,7 +211,10 @@ Surface block(int width, int colour, Kind kind) {
         std::mt19937 rng(uint32_t(1000 + width));
         std::uniform_real_distribution<double> ux(8, W - 8), uy(8, H - 12), ur(0.6, 2.2), ua(0.1, 0.3);
         for (int i = 0; i < 26 * width; ++i) {
-            cairo_arc(cr, ux(rng), uy(rng), ur(rng), 0, 2 * kPi);
+            // Drawn one by one (radius, y, x: the pictures' order): the order in which a call's
+            // arguments are evaluated differs between compilers.
+            double r = ur(rng), y = uy(rng), x = ux(rng);
+            cairo_arc(cr, x, y, r, 0, 2 * kPi);
             setColor(cr, i % 2 ? Rgb{1, 1, 1} : Rgb{0.15, 0.15, 0.2}, ua(rng));
             cairo_fill(cr);
         }
