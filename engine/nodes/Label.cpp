@@ -24,19 +24,19 @@ void logMissingCharacter(const std::string& font, uint32_t code) {
     }
 }
 
-text::HAlign toText(TextHAlignment align) {
+}  // namespace
+
+text::HAlign toTextAlign(TextHAlignment align) {
     return align == TextHAlignment::CENTER  ? text::HAlign::Center
            : align == TextHAlignment::RIGHT ? text::HAlign::Right
                                             : text::HAlign::Left;
 }
 
-text::VAlign toText(TextVAlignment align) {
+text::VAlign toTextAlign(TextVAlignment align) {
     return align == TextVAlignment::CENTER   ? text::VAlign::Center
            : align == TextVAlignment::BOTTOM ? text::VAlign::Bottom
                                              : text::VAlign::Top;
 }
-
-}  // namespace
 
 Label::Label() {
     _anchorPoint = Vec2::ANCHOR_MIDDLE;
@@ -233,8 +233,8 @@ void Label::layoutFont() {
     style.font = _font;
     style.size = _fontSize;
     style.box = _dimensions;
-    style.hAlign = toText(_hAlign);
-    style.vAlign = toText(_vAlign);
+    style.hAlign = toTextAlign(_hAlign);
+    style.vAlign = toTextAlign(_vAlign);
     style.maxLines = _maxLines;
     text::RasterizedText raster = text::rasterize(_text, style);
     // Image rows run down from the content's top; node space runs up.

@@ -17,6 +17,15 @@ struct BMFont;
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
+namespace text {
+enum class HAlign;
+enum class VAlign;
+}  // namespace text
+
+// The text rasteriser's alignment for a label's.
+text::HAlign toTextAlign(TextHAlignment align);
+text::VAlign toTextAlign(TextVAlignment align);
+
 // A line or box of text. Four kinds:
 //  - TrueType: a font file (registered with fontconfig as an application font) or
 //  - system font: a family name ("sans");

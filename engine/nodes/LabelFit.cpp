@@ -6,22 +6,6 @@
 
 namespace eng {
 
-namespace {
-
-text::HAlign toText(TextHAlignment align) {
-    return align == TextHAlignment::CENTER  ? text::HAlign::Center
-           : align == TextHAlignment::RIGHT ? text::HAlign::Right
-                                            : text::HAlign::Left;
-}
-
-text::VAlign toText(TextVAlignment align) {
-    return align == TextVAlignment::CENTER   ? text::VAlign::Center
-           : align == TextVAlignment::BOTTOM ? text::VAlign::Bottom
-                                             : text::VAlign::Top;
-}
-
-}  // namespace
-
 text::TextFit fitLabel(Label* label, const LabelPlace& place) {
     text::TextStyle given;
     if (!label) {
@@ -30,8 +14,8 @@ text::TextFit fitLabel(Label* label, const LabelPlace& place) {
     given.font = label->getFontName();
     given.size = place.fontSize;
     given.box = place.dimensions;
-    given.hAlign = toText(label->getHorizontalAlignment());
-    given.vAlign = toText(label->getVerticalAlignment());
+    given.hAlign = toTextAlign(label->getHorizontalAlignment());
+    given.vAlign = toTextAlign(label->getVerticalAlignment());
     text::TextFit fit = text::fitText(label->getString(), given, place.room);
     label->setMaxLines(fit.style.maxLines);
     label->setFontSize(fit.style.size);
