@@ -27,6 +27,11 @@ public:
     void pause();
     void resume();
     void destroy();
+    // The UI thread's calls (any thread may make them).
+    enum class Touch { Began, Moved, Ended, Cancelled };
+    void touch(Touch phase, int pointerId, float x, float y);
+    void backPressed();
+    void lowMemory();
 
 private:
     void* _handle = nullptr;
@@ -39,6 +44,9 @@ private:
     void (*_pause)(JNIEnv*, jclass) = nullptr;
     void (*_resume)(JNIEnv*, jclass) = nullptr;
     void (*_destroy)(JNIEnv*, jclass) = nullptr;
+    void (*_touch[4])(JNIEnv*, jclass, jint, jfloat, jfloat) = {};
+    void (*_backPressed)(JNIEnv*, jclass) = nullptr;
+    void (*_lowMemory)(JNIEnv*, jclass) = nullptr;
 };
 
 // What the process writes to stderr (where the library logs) while it lives, line by line.
