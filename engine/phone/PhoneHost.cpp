@@ -189,6 +189,7 @@ void PhoneHost::deliverInput() {
     const bool background = _lifecycle->state() == AppLifecycle::State::Background;
     const View& view = Director::getInstance().getView();
     InputQueue& queue = InputQueue::getInstance();
+    const unsigned long long frame = _framesDrawn + 1;  // the one about to run
     for (const PhoneInput::Event& e : _input.take()) {
         if (e.type == Type::LowMemory) {
             dropUnusedMemory();
@@ -198,7 +199,7 @@ void PhoneHost::deliverInput() {
             if (background)
                 continue;
             if (_traceInput)
-                log("PhoneHost: frame %llu: back", static_cast<unsigned long long>(_framesDrawn + 1));
+                log("PhoneHost: frame %llu: back", frame);
             queue.push({InputEvent::Type::KeyDown, 0, Vec2(), KeyCode::BACK});
             queue.push({InputEvent::Type::KeyUp, 0, Vec2(), KeyCode::BACK});
             continue;
@@ -208,8 +209,7 @@ void PhoneHost::deliverInput() {
             continue;
         const Vec2 point = view.framePointToDesign(e.pixel);
         if (_traceInput)
-            log("PhoneHost: frame %llu: touch %s %d at (%.1f, %.1f)",
-                static_cast<unsigned long long>(_framesDrawn + 1), phaseName(e.type), e.pointerId,
+            log("PhoneHost: frame %llu: touch %s %d at (%.1f, %.1f)", frame, phaseName(e.type), e.pointerId,
                 double(point.x), double(point.y));
         switch (e.type) {
             case Type::TouchBegan:

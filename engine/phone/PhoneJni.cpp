@@ -39,10 +39,10 @@ JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeSurfaceChanged(JNIE
     PhoneHost::getInstance().surfaceChanged(width, height);
 }
 
-// static native void nativeDrawFrame(long frameTimeNanos);
-JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeDrawFrame(JNIEnv*, jclass,
-                                                                       jlong frameTimeNanos) {
-    PhoneHost::getInstance().drawFrame(frameTimeNanos);
+// static native boolean nativeDrawFrame(long frameTimeNanos): whether the picture changed.
+JNIEXPORT jboolean JNICALL Java_org_hostapp_phone_PhoneLib_nativeDrawFrame(JNIEnv*, jclass,
+                                                                           jlong frameTimeNanos) {
+    return PhoneHost::getInstance().drawFrame(frameTimeNanos) ? JNI_TRUE : JNI_FALSE;
 }
 
 // From the UI thread (any thread): static native void nativeTouchBegan(int pointerId, float x,

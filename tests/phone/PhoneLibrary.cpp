@@ -64,8 +64,8 @@ void PhoneLibrary::surfaceCreated() {
 void PhoneLibrary::surfaceChanged(int width, int height) {
     _surfaceChanged(_jni.env(), nullptr, width, height);
 }
-void PhoneLibrary::drawFrame(int64_t nanos) {
-    _drawFrame(_jni.env(), nullptr, nanos);
+bool PhoneLibrary::drawFrame(int64_t nanos) {
+    return _drawFrame(_jni.env(), nullptr, nanos) == JNI_TRUE;
 }
 void PhoneLibrary::pause() {
     _pause(_jni.env(), nullptr);

@@ -23,7 +23,8 @@ public:
               const std::string& country, float density);
     void surfaceCreated();
     void surfaceChanged(int width, int height);
-    void drawFrame(int64_t nanos);
+    // Whether the frame's picture changed.
+    bool drawFrame(int64_t nanos);
     void pause();
     void resume();
     void destroy();
@@ -40,7 +41,7 @@ private:
     void (*_init)(JNIEnv*, jclass, jstring, jstring, jstring, jstring, jfloat) = nullptr;
     void (*_surfaceCreated)(JNIEnv*, jclass) = nullptr;
     void (*_surfaceChanged)(JNIEnv*, jclass, jint, jint) = nullptr;
-    void (*_drawFrame)(JNIEnv*, jclass, jlong) = nullptr;
+    jboolean (*_drawFrame)(JNIEnv*, jclass, jlong) = nullptr;
     void (*_pause)(JNIEnv*, jclass) = nullptr;
     void (*_resume)(JNIEnv*, jclass) = nullptr;
     void (*_destroy)(JNIEnv*, jclass) = nullptr;

@@ -211,6 +211,26 @@ TEST_F(PhoneLifecycleTest, TheJavaSidesOrderPlaysTheGame) {
     EXPECT_TRUE(std::filesystem::exists(writable / "settings.db"));
 }
 
+// What a render-when-dirty view is told: nothing new without a surface or while paused; the
+// first frame of the game, and the first after a lost context, are new.
+TEST_F(PhoneLifecycleTest, DrawFrameSaysWhetherThePictureChanged) {
+    initWithAssets();
+    auto next = [this] { return library.drawFrame(now += kFrameNanos); };
+    EXPECT_FALSE(next()) << "before the surface";
+    library.surfaceCreated();
+    EXPECT_FALSE(next()) << "before its size";
+    library.surfaceChanged(360, 640);
+    EXPECT_TRUE(next()) << "the first frame of the game";
+    frames(30);
+    library.pause();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(next()) << "paused, frame " << i;
+    library.resume();
+    library.surfaceCreated();
+    library.surfaceChanged(360, 640);
+    EXPECT_TRUE(next()) << "the first frame in a new context";
+}
+
 // Destroy and init again, as when the app's activity is made anew in a living process.
 TEST_F(PhoneLifecycleTest, InitAfterDestroyStartsOver) {
     for (int run = 0; run < 2; ++run) {
