@@ -9,6 +9,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/UserDefault.h"
 #include "engine/input/InputQueue.h"
+#include "engine/jni/JavaAudioBackend.h"
+#include "engine/jni/JniRuntime.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Lifecycle.h"
@@ -43,6 +45,19 @@ const char* phaseName(PhoneInput::Event::Type type) {
         default:
             return "cancelled";
     }
+}
+
+// The Java side's player when its class has every method; otherwise silence, said once.
+void chooseSound() {
+    if (!jni::getJavaVM())
+        return;  // no Java side at all: the engine's own choice
+    const std::string missing = jni::JavaAudioBackend::firstMissingMethod();
+    if (missing.empty()) {
+        AudioEngine::useBackend(std::make_unique<jni::JavaAudioBackend>());
+        return;
+    }
+    log("PhoneHost::init: %s has no %s; sounds are silent", jni::JavaAudioBackend::kClass, missing.c_str());
+    AudioEngine::useSilentBackend();
 }
 
 AppLifecycle::Factory& applicationFactory() {
@@ -104,6 +119,7 @@ void PhoneHost::init(const PhoneConfig& config) {
     log("PhoneHost::init: assets \"%s\", writable \"%s\", language \"%s\", country \"%s\", density %.2f",
         config.assetRoot.c_str(), config.writablePath.c_str(), config.language.c_str(),
         config.country.c_str(), double(_density));
+    chooseSound();
 }
 
 void PhoneHost::surfaceCreated() {

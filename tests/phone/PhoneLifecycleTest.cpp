@@ -82,13 +82,31 @@ TEST_F(PhoneLifecycleTest, CallsBeforeInitLeaveOneLine) {
 TEST_F(PhoneLifecycleTest, SecondInitIsIgnoredWithOneLine) {
     StderrCapture log;
     initWithAssets();
-    ASSERT_EQ(log.lines().size(), 1u);
-    const std::string firstInit = log.lines()[0];
-    EXPECT_NE(firstInit.find("PhoneHost::init: assets"), std::string::npos) << firstInit;
+    std::vector<std::string> lines = log.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("PhoneHost::init: assets"), std::string::npos) << lines[0];
     library.init("/elsewhere", "/elsewhere", "fr", "FR", 3.0f);
     library.init("", "", "", "", 0.0f);
-    EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{firstInit, "PhoneHost::init: called again; the first init stands"}));
+    lines.push_back("PhoneHost::init: called again; the first init stands");
+    EXPECT_EQ(log.lines(), lines);
+}
+
+// The fake VM has no PhoneSound class: the first init says so once and plays silent.
+TEST_F(PhoneLifecycleTest, WithoutTheJavaSoundClassSoundsAreSilent) {
+    StderrCapture log;
+    initWithAssets();
+    library.surfaceCreated();
+    library.surfaceChanged(360, 640);
+    frames(60);
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_EQ(countOf(lines,
+                      "PhoneHost::init: org/hostapp/phone/PhoneSound has no playEffect "
+                      "(Ljava/lang/String;ZFFF)I; sounds are silent"),
+              1u)
+        << ::testing::PrintToString(lines);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("PhoneSound."), std::string::npos)
+            << "a call went to the missing class: " << line;
 }
 
 // Frames and size changes before the surface exists, then frames before it has a size.
