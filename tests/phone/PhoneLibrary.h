@@ -18,6 +18,7 @@ public:
     ~PhoneLibrary();
     bool loaded() const { return _handle && _init && _drawFrame; }
     const std::string& error() const { return _error; }
+    FakeJni& jni() { return _jni; }
 
     void init(const std::string& assets, const std::string& writable, const std::string& language,
               const std::string& country, float density);

@@ -109,6 +109,28 @@ TEST_F(PhoneLifecycleTest, WithoutTheJavaSoundClassSoundsAreSilent) {
             << "a call went to the missing class: " << line;
 }
 
+// With the class there, sound goes to it: the pause and resume of the app reach Java.
+TEST_F(PhoneLifecycleTest, WithTheJavaSoundClassSoundGoesToIt) {
+    library.jni().provideClass("org/hostapp/phone/PhoneSound");
+    StderrCapture log;
+    initWithAssets();
+    library.surfaceCreated();
+    library.surfaceChanged(360, 640);
+    frames(60);
+    library.pause();
+    library.resume();
+    frames(2);
+    destroy();
+    const std::vector<std::string> lines = log.lines();
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("sounds are silent"), std::string::npos) << line;
+    const std::vector<std::string> calls = library.jni().calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "pauseAllEffects"), calls.end())
+        << ::testing::PrintToString(calls) << ::testing::PrintToString(lines);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "resumeAllEffects"), calls.end())
+        << ::testing::PrintToString(calls);
+}
+
 // Frames and size changes before the surface exists, then frames before it has a size.
 TEST_F(PhoneLifecycleTest, FramesBeforeTheSurfaceLeaveOneLineEach) {
     initWithAssets();
