@@ -24,7 +24,7 @@ eng::Label* zek_CreateLanguageText(const std::string& text, float fontSize, cons
 void zek_FitToOwnBox(eng::Label* label, float fontSize) {
     if (label) {
         const eng::Size box = label->getDimensions();
-        eng::fitLabel(label, eng::LabelFitSpec{fontSize, box, box});
+        eng::fitLabel(label, eng::LabelPlace{fontSize, box, box});
     }
 }
 
@@ -42,7 +42,7 @@ MySprite* zek_CreateTextLink(const eng::Size& size, const std::string& text, flo
                              MySprite::ClickCallback callback, const eng::Size& room) {
     eng::Label* label = zek_CreateLanguageText(text, fontSize);
     if (label && room.width > 0) {
-        eng::fitLabel(label, eng::LabelFitSpec{fontSize, eng::Size::ZERO, room});
+        eng::fitLabel(label, eng::LabelPlace{fontSize, eng::Size::ZERO, room});
     }
     const eng::Rect textRect = label ? label->getTextRect() : eng::Rect::ZERO;
     const float textWidth = label ? textRect.size.width : size.width;

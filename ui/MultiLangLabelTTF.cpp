@@ -67,6 +67,6 @@ void MultiLangLabelTTF::setFitRoom(const eng::Size& room) {
 
 void MultiLangLabelTTF::fit() {
     if (_fitRoom.width > 0) {
-        eng::fitLabel(this, eng::LabelFitSpec{_givenFontSize, _givenBox, _fitRoom});
+        eng::fitLabel(this, eng::LabelPlace{_givenFontSize, _givenBox, _fitRoom});
     }
 }

@@ -45,7 +45,7 @@ bool TermsAcceptDialog::init() {
 
     if (eng::Label* title = zek_CreateLanguageText(getLocalString("terms_dialog_title"), 30)) {
         // Inside the title band, clear of the jewels at its ends.
-        eng::fitLabel(title, eng::LabelFitSpec{30, eng::Size::ZERO, kTitleRoom});
+        eng::fitLabel(title, eng::LabelPlace{30, eng::Size::ZERO, kTitleRoom});
         title->setTextColor(kTextColor);
         title->setPosition(x, 608);
         panel->addChild(title);

@@ -45,26 +45,31 @@ void emit(std::string line) {
         s.capture(line);
 }
 
+// Most lines fit the stack buffer; a longer one is formatted again, from `args`, at its full
+// length (the first pass reads a copy).
+std::string formatLine(const char* format, va_list args) {
+    char small[512];
+    va_list first;
+    va_copy(first, args);
+    const int length = std::vsnprintf(small, sizeof small, format, first);
+    va_end(first);
+    if (length <= 0)
+        return {};
+    if (length < static_cast<int>(sizeof small))
+        return std::string(small, static_cast<size_t>(length));
+    std::string line(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(line.data(), line.size(), format, args);
+    line.resize(static_cast<size_t>(length));
+    return line;
+}
+
 }  // namespace
 
 void log(const char* format, ...) {
-    // Most lines fit the stack buffer; a longer one is formatted again at its full length.
-    char small[512];
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int length = std::vsnprintf(small, sizeof small, format, args);
+    std::string line = formatLine(format, args);
     va_end(args);
-    std::string line;
-    if (length >= static_cast<int>(sizeof small)) {
-        line.resize(static_cast<size_t>(length) + 1);
-        std::vsnprintf(line.data(), line.size(), format, again);
-        line.resize(static_cast<size_t>(length));
-    } else if (length > 0) {
-        line.assign(small, static_cast<size_t>(length));
-    }
-    va_end(again);
     emit(std::move(line));
 }
 

@@ -15,7 +15,6 @@
 #include <ostream>
 #include <thread>
 
-#include "engine/platform/Lifecycle.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/BoundedFile.h"
 #include "engine/base/Clock.h"
@@ -32,6 +31,7 @@
 #include "engine/input/InputQueue.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Lifecycle.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/GL.h"
 #include "engine/render/Renderer.h"

@@ -22,17 +22,17 @@ text::VAlign toText(TextVAlignment align) {
 
 }  // namespace
 
-text::TextFit fitLabel(Label* label, const LabelFitSpec& spec) {
+text::TextFit fitLabel(Label* label, const LabelPlace& place) {
     text::TextStyle given;
     if (!label) {
         return {};
     }
     given.font = label->getFontName();
-    given.size = spec.fontSize;
-    given.box = spec.dimensions;
+    given.size = place.fontSize;
+    given.box = place.dimensions;
     given.hAlign = toText(label->getHorizontalAlignment());
     given.vAlign = toText(label->getVerticalAlignment());
-    text::TextFit fit = text::fitText(label->getString(), given, spec.room);
+    text::TextFit fit = text::fitText(label->getString(), given, place.room);
     label->setMaxLines(fit.style.maxLines);
     label->setFontSize(fit.style.size);
     label->setDimensions(fit.style.box.width, fit.style.box.height);

@@ -14,9 +14,9 @@ class Texture2D;
 // keeps a slot (its rasterised image with a transparent border) on a page of 1024 x 1024.
 // A slot is written on the CPU copy of its page and sent with a sub-upload of its rectangle at
 // the next draw. A page's texture keeps its pixels like any texture made in code, so it comes
-// back whole after the GL context is lost. Slots are reserved a little larger than the image (widths in steps of 16
-// pixels, shelves of similar height), so a score that grows by a digit usually stays where it is.
-// Frame thread only.
+// back whole after the GL context is lost. Slots are reserved a little larger than the image (widths in steps
+// of 16 pixels, shelves of similar height), so a score that grows by a digit usually stays where it is. Frame
+// thread only.
 class TextAtlas {
 public:
     static constexpr int kPageSize = 1024;

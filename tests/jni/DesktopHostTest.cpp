@@ -9,13 +9,13 @@
 #include <functional>
 #include <thread>
 
-#include "engine/platform/Lifecycle.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/desktop/Host.h"
 #include "engine/jni/JavaAudioBackend.h"
 #include "engine/jni/JavaCalls.h"
 #include "engine/nodes/Scene.h"
+#include "engine/platform/Lifecycle.h"
 #include "platform/AdManager.h"
 #include "platform/CPlatformDelegate.h"
 #include "platform/FireBaseSdk.h"
