@@ -7,11 +7,37 @@
 namespace eng::jni {
 namespace {
 
+// Every method the calls below use, with the same descriptors.
+constexpr const char* kMethods[][2] = {
+    {"playEffect", "(Ljava/lang/String;ZFFF)I"},
+    {"stopEffect", "(I)V"},
+    {"stopAllEffects", "()V"},
+    {"preloadEffect", "(Ljava/lang/String;)V"},
+    {"unloadEffect", "(Ljava/lang/String;)V"},
+    {"setEffectsVolume", "(F)V"},
+    {"pauseAllEffects", "()V"},
+    {"resumeAllEffects", "()V"},
+    {"playBackgroundMusic", "(Ljava/lang/String;Z)V"},
+    {"stopBackgroundMusic", "()V"},
+    {"pauseBackgroundMusic", "()V"},
+    {"resumeBackgroundMusic", "()V"},
+    {"setBackgroundMusicVolume", "(F)V"},
+    {"isBackgroundMusicPlaying", "()Z"},
+};
+
 void call(const char* name, const char* descriptor, const JavaArgs& args = {}) {
     callVoid(JavaAudioBackend::kClass, name, descriptor, args);
 }
 
 }  // namespace
+
+std::string JavaAudioBackend::firstMissingMethod() {
+    const auto backend = getBackend();
+    for (const auto& [name, descriptor] : kMethods)
+        if (!backend || !backend->hasStaticMethod(kClass, name, descriptor))
+            return std::string(name) + " " + descriptor;
+    return "";
+}
 
 unsigned JavaAudioBackend::playEffect(const std::string& file, const std::string&, bool loop, float pitch,
                                       float pan, float gain) {

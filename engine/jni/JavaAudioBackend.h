@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/audio/AudioBackend.h"
 
 namespace eng::jni {
@@ -12,6 +14,9 @@ public:
     static constexpr const char* kClass = "org/hostapp/phone/PhoneSound";
 
     const char* name() const override { return "java"; }
+    // The first of the class's methods the Java side lacks ("name descriptor"), or "" when it has
+    // them all; asked without logging, so that the caller says it once.
+    static std::string firstMissingMethod();
 
     unsigned playEffect(const std::string& file, const std::string& path, bool loop, float pitch, float pan,
                         float gain) override;

@@ -1,16 +1,21 @@
 #include "engine/phone/PhoneHost.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/UserDefault.h"
+#include "engine/input/InputQueue.h"
+#include "engine/jni/JavaAudioBackend.h"
+#include "engine/jni/JniRuntime.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Lifecycle.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng::phone {
 
@@ -28,6 +33,32 @@ enum Mistake : unsigned {
     kNotLaunched = 1u << 5,
     kNoAssets = 1u << 6,
 };
+
+const char* phaseName(PhoneInput::Event::Type type) {
+    switch (type) {
+        case PhoneInput::Event::Type::TouchBegan:
+            return "began";
+        case PhoneInput::Event::Type::TouchMoved:
+            return "moved";
+        case PhoneInput::Event::Type::TouchEnded:
+            return "ended";
+        default:
+            return "cancelled";
+    }
+}
+
+// The Java side's player when its class has every method; otherwise silence, said once.
+void chooseSound() {
+    if (!jni::getJavaVM())
+        return;  // no Java side at all: the engine's own choice
+    const std::string missing = jni::JavaAudioBackend::firstMissingMethod();
+    if (missing.empty()) {
+        AudioEngine::useBackend(std::make_unique<jni::JavaAudioBackend>());
+        return;
+    }
+    log("PhoneHost::init: %s has no %s; sounds are silent", jni::JavaAudioBackend::kClass, missing.c_str());
+    AudioEngine::useSilentBackend();
+}
 
 AppLifecycle::Factory& applicationFactory() {
     static AppLifecycle::Factory factory;
@@ -81,10 +112,14 @@ void PhoneHost::init(const PhoneConfig& config) {
     _density = config.density > 0 ? config.density : 1.0f;
     _lastFrameNanos = -1;
     _framesDrawn = 0;
+    // For whoever drives the library by hand: every input event as the engine gets it.
+    const char* trace = std::getenv("GAME_PHONE_TRACE_INPUT");
+    _traceInput = trace && *trace && *trace != '0';
     _lifecycle = std::make_unique<AppLifecycle>(applicationFactory());
     log("PhoneHost::init: assets \"%s\", writable \"%s\", language \"%s\", country \"%s\", density %.2f",
         config.assetRoot.c_str(), config.writablePath.c_str(), config.language.c_str(),
         config.country.c_str(), double(_density));
+    chooseSound();
 }
 
 void PhoneHost::surfaceCreated() {
@@ -124,37 +159,94 @@ void PhoneHost::surfaceChanged(int width, int height) {
             scene.visit(*_renderer, AffineTransform::IDENTITY, 0);
             _renderer->endFrame();
         });
-        if (!_lifecycle->launch())
+        director.setInputPump([] { InputQueue::getInstance().dispatchAll(); });
+        _touch.reset();
+        if (!_lifecycle->launch()) {
             log("PhoneHost: the application did not start");
-        else if (_paused)
-            _lifecycle->enterBackground();
+        } else {
+            _input.open();
+            if (_paused)
+                _lifecycle->enterBackground();
+        }
     }
 }
 
-void PhoneHost::drawFrame(int64_t frameTimeNanos) {
+bool PhoneHost::drawFrame(int64_t frameTimeNanos) {
     if (!_initialised) {
         reportOnce(kNoInit, "PhoneHost: a call before init; ignored until init");
-        return;
+        return false;
     }
     if (!_surface) {
         reportOnce(kNoSurface, "PhoneHost::drawFrame: no surface yet; the frame is skipped");
-        return;
+        return false;
     }
     const AppLifecycle::State state = _lifecycle->state();
     if (state != AppLifecycle::State::Running && state != AppLifecycle::State::Background) {
         reportOnce(kNotLaunched, "PhoneHost::drawFrame: the surface has no size yet; the frame is skipped");
-        return;
+        return false;
     }
+    deliverInput();
     double seconds = kFirstFrameSeconds;
     if (_lastFrameNanos >= 0)
         seconds = std::clamp(double(frameTimeNanos - _lastFrameNanos) / 1e9, 0.0, kLongestFrameSeconds);
     _lastFrameNanos = frameTimeNanos;
     _lifecycle->frame(seconds);
     ++_framesDrawn;
+    const bool changed = Director::getInstance().didLastFrameChange();
     if (Director::getInstance().isEndRequested()) {
         log("PhoneHost: the application asked to end");
         destroy();
     }
+    return changed;
+}
+
+void PhoneHost::deliverInput() {
+    using Type = PhoneInput::Event::Type;
+    const bool background = _lifecycle->state() == AppLifecycle::State::Background;
+    const View& view = Director::getInstance().getView();
+    InputQueue& queue = InputQueue::getInstance();
+    const unsigned long long frame = _framesDrawn + 1;  // the one about to run
+    for (const PhoneInput::Event& e : _input.take()) {
+        if (e.type == Type::LowMemory) {
+            dropUnusedMemory();
+            continue;
+        }
+        if (e.type == Type::Back) {
+            if (background)
+                continue;
+            if (_traceInput)
+                log("PhoneHost: frame %llu: back", frame);
+            queue.push({InputEvent::Type::KeyDown, 0, Vec2(), KeyCode::BACK});
+            queue.push({InputEvent::Type::KeyUp, 0, Vec2(), KeyCode::BACK});
+            continue;
+        }
+        // In the background touches are only followed, so that the next one down still counts.
+        if (_touch.accept(e.type, e.pointerId) == SingleTouch::Verdict::Ignore || background)
+            continue;
+        const Vec2 point = view.framePointToDesign(e.pixel);
+        if (_traceInput)
+            log("PhoneHost: frame %llu: touch %s %d at (%.1f, %.1f)", frame, phaseName(e.type), e.pointerId,
+                double(point.x), double(point.y));
+        switch (e.type) {
+            case Type::TouchBegan:
+                queue.push({InputEvent::Type::TouchDown, e.pointerId, point, KeyCode::NONE});
+                break;
+            case Type::TouchMoved:
+                queue.push({InputEvent::Type::TouchMove, e.pointerId, point, KeyCode::NONE});
+                break;
+            case Type::TouchEnded:
+                queue.push({InputEvent::Type::TouchUp, e.pointerId, point, KeyCode::NONE});
+                break;
+            default:
+                queue.push({InputEvent::Type::TouchCancel, e.pointerId, point, KeyCode::NONE});
+                break;
+        }
+    }
+}
+
+void PhoneHost::dropUnusedMemory() {
+    const size_t textures = TextureCache::getInstance().removeUnusedTextures();
+    log("PhoneHost: low memory; dropped %zu unused textures", textures);
 }
 
 void PhoneHost::pause() {
@@ -184,8 +276,12 @@ void PhoneHost::destroy() {
     }
     if (_lifecycle)
         _lifecycle->end();
+    _input.close();
+    _touch.reset();
+    _touch.forgetMistakes();
     _lifecycle.reset();
     Director::getInstance().setDrawFunction(nullptr);
+    Director::getInstance().setInputPump(nullptr);
     AudioEngine::end();
     UserDefault::destroyInstance();
     _renderer.reset();

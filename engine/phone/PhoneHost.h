@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/phone/PhoneInput.h"
 #include "engine/platform/AppLifecycle.h"
 
 namespace eng {
@@ -37,8 +38,13 @@ public:
     // The drawable size in pixels; the first one launches the application.
     void surfaceChanged(int width, int height);
     // One frame at `frameTimeNanos` (the Java side's monotonic frame time): the Director
-    // advances by the time since the last frame (at most 0.1 s; the first frame 1/60 s).
-    void drawFrame(int64_t frameTimeNanos);
+    // advances by the time since the last frame (at most 0.1 s; the first frame 1/60 s), after
+    // the input posted since the last frame is handed to the engine. True when the frame's
+    // picture changed (a render-when-dirty view then has something new to show).
+    bool drawFrame(int64_t frameTimeNanos);
+    // From any thread (the UI thread's touches, back key and low-memory warning): queued for
+    // the next frame, in order. Refused, with one log line, while the application is not running.
+    void post(const PhoneInput::Event& event) { _input.post(event); }
     void pause();
     void resume();
     // The activity is going away: the application ends and the settings store closes. A later
@@ -56,17 +62,22 @@ private:
     PhoneHost() = default;
     // One line per kind of mistake; `kind` is a bit of _reported.
     void reportOnce(unsigned kind, const char* line);
-    void draw();
+    // On the frame thread: the posted input into the engine's queue, or dropped in the background.
+    void deliverInput();
+    void dropUnusedMemory();
 
     bool _initialised = false;
     bool _surface = false;
     bool _paused = false;
+    bool _traceInput = false;  // GAME_PHONE_TRACE_INPUT: log each input event the engine gets
     float _density = 1;
     int64_t _lastFrameNanos = -1;
     uint64_t _framesDrawn = 0;
     unsigned _reported = 0;
     std::unique_ptr<AppLifecycle> _lifecycle;
     std::unique_ptr<Renderer> _renderer;
+    PhoneInput _input;
+    SingleTouch _touch;
 };
 
 }  // namespace eng::phone

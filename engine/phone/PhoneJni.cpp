@@ -6,6 +6,13 @@
 #include "engine/phone/PhoneHost.h"
 
 using eng::phone::PhoneHost;
+using eng::phone::PhoneInput;
+
+namespace {
+void post(PhoneInput::Event::Type type, jint pointerId = 0, jfloat x = 0, jfloat y = 0) {
+    PhoneHost::getInstance().post({type, pointerId, eng::Vec2(x, y)});
+}
+}  // namespace
 
 extern "C" {
 
@@ -32,10 +39,40 @@ JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeSurfaceChanged(JNIE
     PhoneHost::getInstance().surfaceChanged(width, height);
 }
 
-// static native void nativeDrawFrame(long frameTimeNanos);
-JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeDrawFrame(JNIEnv*, jclass,
-                                                                       jlong frameTimeNanos) {
-    PhoneHost::getInstance().drawFrame(frameTimeNanos);
+// static native boolean nativeDrawFrame(long frameTimeNanos): whether the picture changed.
+JNIEXPORT jboolean JNICALL Java_org_hostapp_phone_PhoneLib_nativeDrawFrame(JNIEnv*, jclass,
+                                                                           jlong frameTimeNanos) {
+    return PhoneHost::getInstance().drawFrame(frameTimeNanos) ? JNI_TRUE : JNI_FALSE;
+}
+
+// From the UI thread (any thread): static native void nativeTouchBegan(int pointerId, float x,
+// float y), and Moved, Ended, Cancelled alike; x and y in surface pixels from the top left.
+JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeTouchBegan(JNIEnv*, jclass, jint pointerId,
+                                                                        jfloat x, jfloat y) {
+    post(PhoneInput::Event::Type::TouchBegan, pointerId, x, y);
+}
+
+JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeTouchMoved(JNIEnv*, jclass, jint pointerId,
+                                                                        jfloat x, jfloat y) {
+    post(PhoneInput::Event::Type::TouchMoved, pointerId, x, y);
+}
+
+JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeTouchEnded(JNIEnv*, jclass, jint pointerId,
+                                                                        jfloat x, jfloat y) {
+    post(PhoneInput::Event::Type::TouchEnded, pointerId, x, y);
+}
+
+JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeTouchCancelled(JNIEnv*, jclass, jint pointerId,
+                                                                            jfloat x, jfloat y) {
+    post(PhoneInput::Event::Type::TouchCancelled, pointerId, x, y);
+}
+
+JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeBackPressed(JNIEnv*, jclass) {
+    post(PhoneInput::Event::Type::Back);
+}
+
+JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeLowMemory(JNIEnv*, jclass) {
+    post(PhoneInput::Event::Type::LowMemory);
 }
 
 JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativePause(JNIEnv*, jclass) {

@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <vector>
+
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
@@ -77,6 +79,17 @@ Texture2D* TextureCache::getTextureForKey(const std::string& filename) const {
 void TextureCache::removeTextureForKey(const std::string& filename) {
     if (!_textures.erase(filename))
         _textures.erase(keyFor(filename));
+}
+
+size_t TextureCache::removeUnusedTextures() {
+    std::vector<std::string> unused;
+    for (const auto& [key, texture] : _textures)
+        if (texture->getReferenceCount() == 1)
+            unused.push_back(key);
+    for (const std::string& key : unused)
+        _textures.erase(key);
+    _prefetched.clear();
+    return unused.size();
 }
 
 void TextureCache::removeAllTextures() {

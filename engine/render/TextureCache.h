@@ -33,6 +33,9 @@ public:
     Texture2D* getTextureForKey(const std::string& filename) const;
     void removeTextureForKey(const std::string& filename);
     void removeAllTextures();
+    // Drops the textures only this cache holds (a later addImage loads them again) and the
+    // prefetched images; how many textures went.
+    size_t removeUnusedTextures();
     size_t size() const { return _textures.size(); }
 
 private:

@@ -38,11 +38,17 @@ inline constexpr const char* kJavaCallbacks[] = {
 };
 
 inline constexpr const char* kPhoneEntryPoints[] = {
+    "Java_org_hostapp_phone_PhoneLib_nativeBackPressed",
     "Java_org_hostapp_phone_PhoneLib_nativeDestroy",
     "Java_org_hostapp_phone_PhoneLib_nativeDrawFrame",
     "Java_org_hostapp_phone_PhoneLib_nativeInit",
+    "Java_org_hostapp_phone_PhoneLib_nativeLowMemory",
     "Java_org_hostapp_phone_PhoneLib_nativePause",
     "Java_org_hostapp_phone_PhoneLib_nativeResume",
     "Java_org_hostapp_phone_PhoneLib_nativeSurfaceChanged",
     "Java_org_hostapp_phone_PhoneLib_nativeSurfaceCreated",
+    "Java_org_hostapp_phone_PhoneLib_nativeTouchBegan",
+    "Java_org_hostapp_phone_PhoneLib_nativeTouchCancelled",
+    "Java_org_hostapp_phone_PhoneLib_nativeTouchEnded",
+    "Java_org_hostapp_phone_PhoneLib_nativeTouchMoved",
 };

@@ -24,9 +24,59 @@ jboolean JNICALL exceptionCheck(JNIEnv*) {
 }
 void JNICALL exceptionClear(JNIEnv*) {}
 
-jint JNICALL getEnv(JavaVM*, void** env, jint) {
+jint JNICALL getEnv(JavaVM* vm, void** env, jint) {
+    FakeJni* self = FakeJni::provider;
+    if (self && self->vm() == vm) {
+        *env = self->env();
+        return JNI_OK;
+    }
     *env = nullptr;
     return JNI_EDETACHED;
+}
+
+jclass JNICALL findClass(JNIEnv*, const char* path) {
+    FakeJni* self = FakeJni::provider;
+    auto it = self->_classes.find(path);
+    return it == self->_classes.end() ? nullptr : reinterpret_cast<jclass>(const_cast<std::string*>(&*it));
+}
+jmethodID JNICALL getStaticMethodID(JNIEnv*, jclass, const char* name, const char*) {
+    auto it = FakeJni::provider->_methods.insert(name).first;
+    return reinterpret_cast<jmethodID>(const_cast<std::string*>(&*it));
+}
+void record(jmethodID method) {
+    FakeJni::provider->_calls.push_back(*reinterpret_cast<const std::string*>(method));
+}
+void JNICALL callStaticVoid(JNIEnv*, jclass, jmethodID method, const jvalue*) {
+    record(method);
+}
+jint JNICALL callStaticInt(JNIEnv*, jclass, jmethodID method, const jvalue*) {
+    record(method);
+    return 1;
+}
+jboolean JNICALL callStaticBoolean(JNIEnv*, jclass, jmethodID method, const jvalue*) {
+    record(method);
+    return JNI_FALSE;
+}
+jfloat JNICALL callStaticFloat(JNIEnv*, jclass, jmethodID method, const jvalue*) {
+    record(method);
+    return 0;
+}
+jdouble JNICALL callStaticDouble(JNIEnv*, jclass, jmethodID method, const jvalue*) {
+    record(method);
+    return 0;
+}
+jint JNICALL pushLocalFrame(JNIEnv*, jint) {
+    return JNI_OK;
+}
+jobject JNICALL popLocalFrame(JNIEnv*, jobject) {
+    return nullptr;
+}
+void JNICALL deleteLocalRef(JNIEnv*, jobject) {}
+jstring JNICALL newString(JNIEnv*, const jchar* units, jsize length) {
+    std::string ascii;
+    for (jsize i = 0; i < length; ++i)
+        ascii += char(units[i]);
+    return FakeJni::provider->string(ascii);
 }
 jint JNICALL attachCurrentThread(JavaVM*, void** env, void*) {
     *env = nullptr;
@@ -49,6 +99,29 @@ FakeJni::FakeJni() {
     _vm.AttachCurrentThread = attachCurrentThread;
     _vm.DetachCurrentThread = detachCurrentThread;
     _vmHandle.functions = &_vm;
+}
+
+FakeJni* FakeJni::provider = nullptr;
+
+FakeJni::~FakeJni() {
+    if (provider == this)
+        provider = nullptr;
+}
+
+void FakeJni::provideClass(const std::string& path) {
+    _classes.insert(path);
+    provider = this;
+    _env.FindClass = findClass;
+    _env.GetStaticMethodID = getStaticMethodID;
+    _env.CallStaticVoidMethodA = callStaticVoid;
+    _env.CallStaticIntMethodA = callStaticInt;
+    _env.CallStaticBooleanMethodA = callStaticBoolean;
+    _env.CallStaticFloatMethodA = callStaticFloat;
+    _env.CallStaticDoubleMethodA = callStaticDouble;
+    _env.PushLocalFrame = pushLocalFrame;
+    _env.PopLocalFrame = popLocalFrame;
+    _env.DeleteLocalRef = deleteLocalRef;
+    _env.NewString = newString;
 }
 
 jstring FakeJni::string(const std::string& ascii) {

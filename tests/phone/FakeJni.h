@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,28 @@ namespace phonetest {
 class FakeJni {
 public:
     FakeJni();
+    ~FakeJni();
     JNIEnv* env() { return &_envHandle; }
     JavaVM* vm() { return &_vmHandle; }
     // A Java string that lives as long as this object.
     jstring string(const std::string& ascii);
+    // From now on threads attach, and the class at `path` ("org/hostapp/phone/PhoneSound") has
+    // every static method asked for; each call is recorded by name and answers 0, false or 1
+    // (an int). Other classes stay missing. One VM at a time may provide classes.
+    void provideClass(const std::string& path);
+    // The recorded calls ("pauseAllEffects"), in order.
+    std::vector<std::string> calls() const { return _calls; }
 
     // What a jstring of this VM points at.
     struct Text {
         std::u16string units;
     };
+
+    // For the JNI functions (the VM that provides classes).
+    static FakeJni* provider;
+    std::set<std::string> _classes;
+    std::set<std::string> _methods;  // jmethodIDs point at these names
+    std::vector<std::string> _calls;
 
 private:
     JNINativeInterface_ _env{};

@@ -35,6 +35,12 @@ PhoneLibrary::PhoneLibrary() {
     lookUp(_handle, "Java_org_hostapp_phone_PhoneLib_nativePause", _pause, _error);
     lookUp(_handle, "Java_org_hostapp_phone_PhoneLib_nativeResume", _resume, _error);
     lookUp(_handle, "Java_org_hostapp_phone_PhoneLib_nativeDestroy", _destroy, _error);
+    lookUp(_handle, "Java_org_hostapp_phone_PhoneLib_nativeTouchBegan", _touch[0], _error);
+    lookUp(_handle, "Java_org_hostapp_phone_PhoneLib_nativeTouchMoved", _touch[1], _error);
+    lookUp(_handle, "Java_org_hostapp_phone_PhoneLib_nativeTouchEnded", _touch[2], _error);
+    lookUp(_handle, "Java_org_hostapp_phone_PhoneLib_nativeTouchCancelled", _touch[3], _error);
+    lookUp(_handle, "Java_org_hostapp_phone_PhoneLib_nativeBackPressed", _backPressed, _error);
+    lookUp(_handle, "Java_org_hostapp_phone_PhoneLib_nativeLowMemory", _lowMemory, _error);
     if (!_error.empty() || !onLoad) {
         _init = nullptr;
         return;
@@ -58,8 +64,8 @@ void PhoneLibrary::surfaceCreated() {
 void PhoneLibrary::surfaceChanged(int width, int height) {
     _surfaceChanged(_jni.env(), nullptr, width, height);
 }
-void PhoneLibrary::drawFrame(int64_t nanos) {
-    _drawFrame(_jni.env(), nullptr, nanos);
+bool PhoneLibrary::drawFrame(int64_t nanos) {
+    return _drawFrame(_jni.env(), nullptr, nanos) == JNI_TRUE;
 }
 void PhoneLibrary::pause() {
     _pause(_jni.env(), nullptr);
@@ -69,6 +75,17 @@ void PhoneLibrary::resume() {
 }
 void PhoneLibrary::destroy() {
     _destroy(_jni.env(), nullptr);
+}
+
+void PhoneLibrary::touch(Touch phase, int pointerId, float x, float y) {
+    // The env is the calling thread's in a real VM; the fake one has no per-thread state.
+    _touch[int(phase)](_jni.env(), nullptr, pointerId, x, y);
+}
+void PhoneLibrary::backPressed() {
+    _backPressed(_jni.env(), nullptr);
+}
+void PhoneLibrary::lowMemory() {
+    _lowMemory(_jni.env(), nullptr);
 }
 
 StderrCapture::StderrCapture() {

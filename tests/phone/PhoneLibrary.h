@@ -18,15 +18,22 @@ public:
     ~PhoneLibrary();
     bool loaded() const { return _handle && _init && _drawFrame; }
     const std::string& error() const { return _error; }
+    FakeJni& jni() { return _jni; }
 
     void init(const std::string& assets, const std::string& writable, const std::string& language,
               const std::string& country, float density);
     void surfaceCreated();
     void surfaceChanged(int width, int height);
-    void drawFrame(int64_t nanos);
+    // Whether the frame's picture changed.
+    bool drawFrame(int64_t nanos);
     void pause();
     void resume();
     void destroy();
+    // The UI thread's calls (any thread may make them).
+    enum class Touch { Began, Moved, Ended, Cancelled };
+    void touch(Touch phase, int pointerId, float x, float y);
+    void backPressed();
+    void lowMemory();
 
 private:
     void* _handle = nullptr;
@@ -35,10 +42,13 @@ private:
     void (*_init)(JNIEnv*, jclass, jstring, jstring, jstring, jstring, jfloat) = nullptr;
     void (*_surfaceCreated)(JNIEnv*, jclass) = nullptr;
     void (*_surfaceChanged)(JNIEnv*, jclass, jint, jint) = nullptr;
-    void (*_drawFrame)(JNIEnv*, jclass, jlong) = nullptr;
+    jboolean (*_drawFrame)(JNIEnv*, jclass, jlong) = nullptr;
     void (*_pause)(JNIEnv*, jclass) = nullptr;
     void (*_resume)(JNIEnv*, jclass) = nullptr;
     void (*_destroy)(JNIEnv*, jclass) = nullptr;
+    void (*_touch[4])(JNIEnv*, jclass, jint, jfloat, jfloat) = {};
+    void (*_backPressed)(JNIEnv*, jclass) = nullptr;
+    void (*_lowMemory)(JNIEnv*, jclass) = nullptr;
 };
 
 // What the process writes to stderr (where the library logs) while it lives, line by line.

@@ -82,13 +82,53 @@ TEST_F(PhoneLifecycleTest, CallsBeforeInitLeaveOneLine) {
 TEST_F(PhoneLifecycleTest, SecondInitIsIgnoredWithOneLine) {
     StderrCapture log;
     initWithAssets();
-    ASSERT_EQ(log.lines().size(), 1u);
-    const std::string firstInit = log.lines()[0];
-    EXPECT_NE(firstInit.find("PhoneHost::init: assets"), std::string::npos) << firstInit;
+    std::vector<std::string> lines = log.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("PhoneHost::init: assets"), std::string::npos) << lines[0];
     library.init("/elsewhere", "/elsewhere", "fr", "FR", 3.0f);
     library.init("", "", "", "", 0.0f);
-    EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{firstInit, "PhoneHost::init: called again; the first init stands"}));
+    lines.push_back("PhoneHost::init: called again; the first init stands");
+    EXPECT_EQ(log.lines(), lines);
+}
+
+// The fake VM has no PhoneSound class: the first init says so once and plays silent.
+TEST_F(PhoneLifecycleTest, WithoutTheJavaSoundClassSoundsAreSilent) {
+    StderrCapture log;
+    initWithAssets();
+    library.surfaceCreated();
+    library.surfaceChanged(360, 640);
+    frames(60);
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_EQ(countOf(lines,
+                      "PhoneHost::init: org/hostapp/phone/PhoneSound has no playEffect "
+                      "(Ljava/lang/String;ZFFF)I; sounds are silent"),
+              1u)
+        << ::testing::PrintToString(lines);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("PhoneSound."), std::string::npos)
+            << "a call went to the missing class: " << line;
+}
+
+// With the class there, sound goes to it: the pause and resume of the app reach Java.
+TEST_F(PhoneLifecycleTest, WithTheJavaSoundClassSoundGoesToIt) {
+    library.jni().provideClass("org/hostapp/phone/PhoneSound");
+    StderrCapture log;
+    initWithAssets();
+    library.surfaceCreated();
+    library.surfaceChanged(360, 640);
+    frames(60);
+    library.pause();
+    library.resume();
+    frames(2);
+    destroy();
+    const std::vector<std::string> lines = log.lines();
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("sounds are silent"), std::string::npos) << line;
+    const std::vector<std::string> calls = library.jni().calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "pauseAllEffects"), calls.end())
+        << ::testing::PrintToString(calls) << ::testing::PrintToString(lines);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "resumeAllEffects"), calls.end())
+        << ::testing::PrintToString(calls);
 }
 
 // Frames and size changes before the surface exists, then frames before it has a size.
@@ -209,6 +249,26 @@ TEST_F(PhoneLifecycleTest, TheJavaSidesOrderPlaysTheGame) {
     EXPECT_EQ(countOf(lines, "PhoneHost::destroy: the application ended after 180 frames"), 1u)
         << ::testing::PrintToString(lines);
     EXPECT_TRUE(std::filesystem::exists(writable / "settings.db"));
+}
+
+// What a render-when-dirty view is told: nothing new without a surface or while paused; the
+// first frame of the game, and the first after a lost context, are new.
+TEST_F(PhoneLifecycleTest, DrawFrameSaysWhetherThePictureChanged) {
+    initWithAssets();
+    auto next = [this] { return library.drawFrame(now += kFrameNanos); };
+    EXPECT_FALSE(next()) << "before the surface";
+    library.surfaceCreated();
+    EXPECT_FALSE(next()) << "before its size";
+    library.surfaceChanged(360, 640);
+    EXPECT_TRUE(next()) << "the first frame of the game";
+    frames(30);
+    library.pause();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(next()) << "paused, frame " << i;
+    library.resume();
+    library.surfaceCreated();
+    library.surfaceChanged(360, 640);
+    EXPECT_TRUE(next()) << "the first frame in a new context";
 }
 
 // Destroy and init again, as when the app's activity is made anew in a living process.

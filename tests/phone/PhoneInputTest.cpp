@@ -1,0 +1,197 @@
+// Touches, the back key and low memory as the app's UI thread sends them: queued, handed to the
+// engine at the next frame in order, one touch at a time; floods and wrong orders leave one line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/phone/PhoneLibrary.h"
+
+namespace {
+
+using phonetest::PhoneLibrary;
+using phonetest::StderrCapture;
+using Touch = PhoneLibrary::Touch;
+
+constexpr int64_t kFrameNanos = 16'666'667;
+
+class PhoneInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(library.loaded()) << library.error();
+        writable =
+            std::filesystem::temp_directory_path() /
+            ("phone-input-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(writable);
+        setenv("GAME_PHONE_TRACE_INPUT", "1", 1);
+    }
+    void TearDown() override {
+        if (live)
+            library.destroy();
+        unsetenv("GAME_PHONE_TRACE_INPUT");
+        std::filesystem::remove_all(writable);
+    }
+    void launch() {
+        library.init(PHONE_TEST_ASSETS, writable.string(), "en", "US", 1.0f);
+        live = true;
+        library.surfaceCreated();
+        library.surfaceChanged(360, 640);
+        frames(3);
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            now += kFrameNanos;
+            library.drawFrame(now);
+        }
+    }
+
+    PhoneLibrary library;
+    bool live = false;
+    std::filesystem::path writable;
+    int64_t now = 1'000'000'000;
+};
+
+// The lines of the input trace ("PhoneHost: frame N: ...") and of the library's complaints.
+struct Traced {
+    int frame = 0;
+    std::string what;  // "touch began 0", "back"
+    float x = 0, y = 0;
+};
+std::vector<Traced> traceIn(const std::vector<std::string>& lines) {
+    std::vector<Traced> out;
+    for (const std::string& line : lines) {
+        Traced t;
+        char phase[16] = {};
+        int id = 0;
+        if (std::sscanf(line.c_str(), "PhoneHost: frame %d: touch %15s %d at (%f, %f)", &t.frame, phase, &id,
+                        &t.x, &t.y) == 5) {
+            t.what = std::string("touch ") + phase + " " + std::to_string(id);
+            out.push_back(t);
+        } else if (std::sscanf(line.c_str(), "PhoneHost: frame %d: back", &t.frame) == 1) {
+            t.what = "back";
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+std::vector<std::string> whats(const std::vector<Traced>& trace) {
+    std::vector<std::string> out;
+    for (const Traced& t : trace)
+        out.push_back(t.what);
+    return out;
+}
+
+// A gesture from another thread while the frame thread keeps drawing: it arrives whole and in
+// order, a second finger meanwhile is ignored, and what one post-then-frame sends arrives at
+// exactly that frame, in engine coordinates (y up).
+TEST_F(PhoneInputTest, TouchesFromAnotherThreadArriveInOrder) {
+    launch();
+    StderrCapture log;
+    std::thread ui([this] {
+        library.touch(Touch::Began, 7, 180, 600);
+        for (int step = 1; step <= 200; ++step) {
+            library.touch(Touch::Moved, 7, 180, 600 - float(step) * 2);
+            if (step == 50)
+                library.touch(Touch::Began, 8, 10, 10);  // a second finger: ignored
+            if (step == 60)
+                library.touch(Touch::Ended, 8, 10, 10);
+            std::this_thread::yield();
+        }
+        library.touch(Touch::Ended, 7, 180, 100);
+        library.backPressed();
+    });
+    for (int i = 0; i < 200; ++i)
+        frames(1);
+    ui.join();
+    frames(1);
+    std::vector<Traced> trace = traceIn(log.lines());
+    ASSERT_GE(trace.size(), 3u) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(trace.front().what, "touch began 7");
+    EXPECT_EQ(trace[trace.size() - 2].what, "touch ended 7");
+    EXPECT_EQ(trace.back().what, "back");
+    for (size_t i = 1; i + 2 < trace.size(); ++i) {
+        EXPECT_EQ(trace[i].what, "touch moved 7");
+        EXPECT_GT(trace[i].y, trace[i - 1].y) << "moves out of order at " << i;  // up the screen
+        EXPECT_GE(trace[i].frame, trace[i - 1].frame);
+    }
+    EXPECT_FLOAT_EQ(trace.front().x, trace[trace.size() - 2].x);
+
+    // Posted from a thread that is gone before the frame: all of it at that one frame.
+    std::thread([this] {
+        library.touch(Touch::Began, 3, 100, 100);
+        library.touch(Touch::Cancelled, 3, 100, 100);
+        library.touch(Touch::Began, 4, 200, 200);
+        library.touch(Touch::Ended, 4, 200, 200);
+    }).join();
+    StderrCapture next;
+    frames(1);
+    trace = traceIn(next.lines());
+    EXPECT_EQ(whats(trace), (std::vector<std::string>{"touch began 3", "touch cancelled 3", "touch began 4",
+                                                      "touch ended 4"}));
+    for (const Traced& t : trace)
+        EXPECT_EQ(t.frame, trace.front().frame);
+}
+
+// Thousands of events before one frame: the queue keeps its cap, says so once, and the frame
+// after the flood takes the next gesture as usual.
+TEST_F(PhoneInputTest, AStormIsCapped) {
+    launch();
+    StderrCapture log;
+    std::thread([this] {
+        for (int i = 0; i < 5000; ++i) {
+            library.touch(Touch::Began, 1, 50, 50);
+            library.touch(Touch::Ended, 1, 50, 50);
+        }
+    }).join();
+    frames(1);
+    std::vector<std::string> lines = log.lines();
+    EXPECT_EQ(traceIn(lines).size(), 256u);
+    size_t complaints = 0;
+    for (const std::string& line : lines)
+        complaints += line == "PhoneHost: more than 256 input events wait for a frame; dropping the rest";
+    EXPECT_EQ(complaints, 1u) << ::testing::PrintToString(lines);
+
+    StderrCapture after;
+    library.touch(Touch::Began, 2, 60, 60);
+    library.touch(Touch::Ended, 2, 60, 60);
+    frames(1);
+    EXPECT_EQ(whats(traceIn(after.lines())), (std::vector<std::string>{"touch began 2", "touch ended 2"}));
+}
+
+// Input before init and before launch, and ends and moves that never began: one line each kind.
+// Low memory drops what can be rebuilt and says so.
+TEST_F(PhoneInputTest, WrongOrdersLeaveOneLineEach) {
+    StderrCapture log;
+    for (int i = 0; i < 3; ++i) {
+        library.touch(Touch::Began, 0, 1, 1);
+        library.backPressed();
+    }
+    library.init(PHONE_TEST_ASSETS, writable.string(), "en", "US", 1.0f);
+    live = true;
+    library.surfaceCreated();
+    library.touch(Touch::Ended, 0, 1, 1);
+    library.surfaceChanged(360, 640);
+    frames(2);
+    for (int i = 0; i < 3; ++i) {
+        library.touch(Touch::Ended, 5, 1, 1);
+        library.touch(Touch::Moved, 6, 1, 1);
+        library.touch(Touch::Cancelled, 7, 1, 1);
+    }
+    library.lowMemory();
+    frames(2);
+    std::vector<std::string> complaints;
+    for (const std::string& line : log.lines())
+        if (line.rfind("PhoneHost: ", 0) == 0 && line.rfind("PhoneHost: frame", 0) != 0)
+            complaints.push_back(line);
+    ASSERT_EQ(complaints.size(), 3u) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(complaints[0], "PhoneHost: input before the application runs; ignored");
+    EXPECT_EQ(complaints[1], "PhoneHost: a touch moved or ended that never began; ignored");
+    EXPECT_EQ(complaints[2].rfind("PhoneHost: low memory; dropped ", 0), 0u) << complaints[2];
+    EXPECT_EQ(traceIn(log.lines()).size(), 0u);
+}
+
+}  // namespace
