@@ -4,7 +4,7 @@
 set(patterns
   "[Pp]art[s]? [1-9]\\.[0-9]"
   "^#+ .*\\([1-9]\\.[0-9]+\\)"
-  "as spec[i]fied"
+  "as [s]pecified"
   "[Ss]pec[i]fication"
   "spe[c]\\.md")
 cmake_policy(SET CMP0009 NEW)
