@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/phone/PhoneFixture.h"
 #include "tests/phone/PhoneLibrary.h"
 
 namespace {
@@ -17,23 +18,15 @@ using phonetest::PhoneLibrary;
 using phonetest::StderrCapture;
 using Touch = PhoneLibrary::Touch;
 
-constexpr int64_t kFrameNanos = 16'666'667;
-
-class PhoneInputTest : public ::testing::Test {
+class PhoneInputTest : public phonetest::PhoneTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(library.loaded()) << library.error();
-        writable =
-            std::filesystem::temp_directory_path() /
-            ("phone-input-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(writable);
+        PhoneTest::SetUp();
         setenv("GAME_PHONE_TRACE_INPUT", "1", 1);
     }
     void TearDown() override {
-        if (live)
-            library.destroy();
+        PhoneTest::TearDown();
         unsetenv("GAME_PHONE_TRACE_INPUT");
-        std::filesystem::remove_all(writable);
     }
     void launch() {
         library.init(PHONE_TEST_ASSETS, writable.string(), "en", "US", 1.0f);
@@ -42,17 +35,6 @@ protected:
         library.surfaceChanged(360, 640);
         frames(3);
     }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            now += kFrameNanos;
-            library.drawFrame(now);
-        }
-    }
-
-    PhoneLibrary library;
-    bool live = false;
-    std::filesystem::path writable;
-    int64_t now = 1'000'000'000;
 };
 
 // The lines of the input trace ("PhoneHost: frame N: ...") and of the library's complaints.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/phone/PhoneFixture.h"
 #include "tests/phone/PhoneLibrary.h"
 
 namespace {
@@ -21,44 +22,12 @@ namespace {
 using phonetest::PhoneLibrary;
 using phonetest::StderrCapture;
 
-constexpr int64_t kFrameNanos = 16'666'667;
-
-class PhoneLifecycleTest : public ::testing::Test {
+class PhoneLifecycleTest : public phonetest::PhoneTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(library.loaded()) << library.error();
-        writable = std::filesystem::temp_directory_path() /
-                   ("phone-writable-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(writable);
-        std::filesystem::create_directories(writable);
-    }
-    void TearDown() override {
-        // The library outlives the test (as in an app's process): leave it as it was loaded.
-        if (live)
-            destroy();
-        std::filesystem::remove_all(writable);
-    }
-
     void initWithAssets() {
         library.init(PHONE_TEST_ASSETS, writable.string(), "de", "DE", 2.0f);
         live = true;
     }
-    void destroy() {
-        library.destroy();
-        live = false;
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            now += kFrameNanos;
-            library.drawFrame(now);
-        }
-    }
-
-    PhoneLibrary library;
-    bool live = false;
-    std::filesystem::path writable;
-    int64_t now = 1'000'000'000;
 };
 
 size_t countOf(const std::vector<std::string>& lines, const std::string& text) {
