@@ -53,5 +53,7 @@ if(GAME_SANITIZE_THREAD)
                  @ONLY)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tsan.supp)
   add_library(sanitizer_defaults OBJECT ${CMAKE_BINARY_DIR}/ThreadSanitizerDefaults.cpp)
+  # Plain code, so that a target built without the sanitizer may link it too.
+  target_compile_options(sanitizer_defaults PRIVATE -fno-sanitize=thread)
   link_libraries(sanitizer_defaults)
 endif()
