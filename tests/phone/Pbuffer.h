@@ -56,6 +56,8 @@ public:
             eglDestroySurface(_display, _surface);
     }
     bool current() const { return _current; }
+    // Current again on this thread (after another context was).
+    bool makeCurrent() { return _current && eglMakeCurrent(_display, _surface, _surface, _context); }
 
 private:
     EGLDisplay _display = EGL_NO_DISPLAY;
@@ -68,6 +70,7 @@ class Pbuffer {
 public:
     Pbuffer(int, int) {}
     bool current() const { return false; }
+    bool makeCurrent() { return false; }
 };
 #endif
 
