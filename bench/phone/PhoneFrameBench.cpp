@@ -67,11 +67,19 @@ struct Timings {
     std::vector<double> cpu, wall;
 };
 
-// The finger on the block that starts the clear, held, moving a quarter cell to and fro, so that
-// every frame has a move to deliver and a picture to draw.
-Vec2 fingerAt(int frame) {
-    return gamescene::kClearMoveStart + Vec2((frame % 2) ? -gamescene::kCell / 4 : 0, 0);
-}
+// A finger held at `base`, moving by `wiggle` to and fro, so that every frame has a move to deliver.
+struct Scenario {
+    const char* what;
+    Vec2 base;
+    float wiggle;
+    Vec2 at(int frame) const { return base + Vec2((frame % 2) ? -wiggle : 0, 0); }
+};
+const Scenario kScenarios[] = {
+    // On the block that starts the clear, a quarter cell each way: a new picture every frame.
+    {"a held block dragged every frame", gamescene::kClearMoveStart, gamescene::kCell / 4},
+    // On the background above the board, a pixel each way: most frames draw nothing (the floor).
+    {"a finger moving over the background above the board", Vec2(360, 1250), 1},
+};
 // Design units (bottom-left origin) to surface pixels (top-left), the frame being design-sized.
 Vec2 toPixels(Vec2 design) {
     return Vec2(design.x, float(kHeight) - design.y);
@@ -108,17 +116,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     int64_t now = 1'000'000'000;
-    int phoneFrame = 0, desktopFrame = 0;
+    // The library's log (its start, the missing Java methods, each rebuild) is not the figures.
+    phonetest::StderrCapture quiet;
     {
-        phonetest::StderrCapture quiet;  // the library's log of its start
         phone.init(GAME_ASSET_DIR, writable.string(), "en", "US", 1.0f);
         phone.surfaceCreated();
         phone.surfaceChanged(kWidth, kHeight);
         // The splash, its loading, the game scene settled.
         for (int i = 0; i < 600; ++i)
             phone.drawFrame(now += kFrameNanos);
-        phone.touch(PhoneLibrary::Touch::Began, 0, toPixels(fingerAt(0)).x, toPixels(fingerAt(0)).y);
-        phone.drawFrame(now += kFrameNanos);
     }
 
     phonetest::Pbuffer desktopGl(kWidth, kHeight);
@@ -132,88 +138,110 @@ int main(int argc, char** argv) {
     });
     director.setInputPump([] { InputQueue::getInstance().dispatchAll(); });
     gamescene::open(Size(kWidth, kHeight));
-    InputQueue::getInstance().push({InputEvent::Type::TouchDown, 0, fingerAt(0), KeyCode::NONE});
-    gamescene::frames(1);
 
-    auto phoneBlock = [&](Timings& into) {
+    auto touchBoth = [&](PhoneLibrary::Touch phase, InputEvent::Type type, Vec2 point) {
         phoneGl.makeCurrent();
-        for (int i = 0; i < kFramesPerBlock; ++i) {
-            const Vec2 pixel = toPixels(fingerAt(++phoneFrame));
-            const double cpu = threadCpuMicros(), wall = wallMicros();
-            phone.touch(PhoneLibrary::Touch::Moved, 0, pixel.x, pixel.y);
-            phone.drawFrame(now += kFrameNanos);
-            into.cpu.push_back(threadCpuMicros() - cpu);
-            into.wall.push_back(wallMicros() - wall);
-            glFinish();
-        }
-    };
-    auto desktopBlock = [&](Timings& into) {
+        phone.touch(phase, 0, toPixels(point).x, toPixels(point).y);
+        phone.drawFrame(now += kFrameNanos);
+        glFinish();
         desktopGl.makeCurrent();
-        for (int i = 0; i < kFramesPerBlock; ++i) {
-            const Vec2 point = fingerAt(++desktopFrame);
-            const double cpu = threadCpuMicros(), wall = wallMicros();
-            InputQueue::getInstance().push({InputEvent::Type::TouchMove, 0, point, KeyCode::NONE});
-            director.mainLoop(1.0f / 60);
-            into.cpu.push_back(threadCpuMicros() - cpu);
-            into.wall.push_back(wallMicros() - wall);
-            glFinish();
-        }
+        InputQueue::getInstance().push({type, 0, point, KeyCode::NONE});
+        gamescene::frames(1);
     };
-    // Warm both (caches, the driver's first uses), then the same scene in the same state: the
-    // two pictures, read back, are compared.
-    Timings warm;
-    phoneBlock(warm);
-    desktopBlock(warm);
-    phoneGl.makeCurrent();
-    const std::vector<uint8_t> phonePicture = readPixels();
-    desktopGl.makeCurrent();
-    const std::vector<uint8_t> desktopPicture = readPixels();
-    size_t differing = 0, drawn = 0;
-    for (size_t i = 0; i < phonePicture.size(); i += 4) {
-        differing += !std::equal(phonePicture.begin() + long(i), phonePicture.begin() + long(i) + 4,
-                                 desktopPicture.begin() + long(i));
-        drawn += phonePicture[i] || phonePicture[i + 1] || phonePicture[i + 2];
-    }
-
-    Timings phoneAll, desktopAll;
-    std::vector<double> cpuDifferences, wallDifferences;
-    for (int round = 0; round < rounds; ++round) {
-        Timings p, d;
-        if (round % 2 == 0) {
-            phoneBlock(p);
-            desktopBlock(d);
-        } else {
-            desktopBlock(d);
-            phoneBlock(p);
+    auto settleBoth = [&](int count) {
+        phoneGl.makeCurrent();
+        for (int i = 0; i < count; ++i)
+            phone.drawFrame(now += kFrameNanos);
+        glFinish();
+        desktopGl.makeCurrent();
+        gamescene::frames(count);
+    };
+    for (const Scenario& scenario : kScenarios) {
+        touchBoth(PhoneLibrary::Touch::Began, InputEvent::Type::TouchDown, scenario.at(0));
+        int phoneFrame = 0, desktopFrame = 0, phoneDrawn = 0;
+        auto phoneBlock = [&](Timings& into) {
+            phoneGl.makeCurrent();
+            for (int i = 0; i < kFramesPerBlock; ++i) {
+                const Vec2 pixel = toPixels(scenario.at(++phoneFrame));
+                const double cpu = threadCpuMicros(), wall = wallMicros();
+                phone.touch(PhoneLibrary::Touch::Moved, 0, pixel.x, pixel.y);
+                phoneDrawn += phone.drawFrame(now += kFrameNanos);
+                into.cpu.push_back(threadCpuMicros() - cpu);
+                into.wall.push_back(wallMicros() - wall);
+                glFinish();
+            }
+        };
+        auto desktopBlock = [&](Timings& into) {
+            desktopGl.makeCurrent();
+            for (int i = 0; i < kFramesPerBlock; ++i) {
+                const Vec2 point = scenario.at(++desktopFrame);
+                const double cpu = threadCpuMicros(), wall = wallMicros();
+                InputQueue::getInstance().push({InputEvent::Type::TouchMove, 0, point, KeyCode::NONE});
+                director.mainLoop(1.0f / 60);
+                into.cpu.push_back(threadCpuMicros() - cpu);
+                into.wall.push_back(wallMicros() - wall);
+                glFinish();
+            }
+        };
+        // Warm both (caches, the driver's first uses), then the same scene in the same state: the
+        // two pictures, read back, are compared.
+        Timings warm;
+        phoneBlock(warm);
+        desktopBlock(warm);
+        phoneGl.makeCurrent();
+        const std::vector<uint8_t> phonePicture = readPixels();
+        desktopGl.makeCurrent();
+        const std::vector<uint8_t> desktopPicture = readPixels();
+        size_t differing = 0, drawn = 0;
+        for (size_t i = 0; i < phonePicture.size(); i += 4) {
+            differing += !std::equal(phonePicture.begin() + long(i), phonePicture.begin() + long(i) + 4,
+                                     desktopPicture.begin() + long(i));
+            drawn += phonePicture[i] || phonePicture[i + 1] || phonePicture[i + 2];
         }
-        cpuDifferences.push_back(median(p.cpu) - median(d.cpu));
-        wallDifferences.push_back(median(p.wall) - median(d.wall));
-        phoneAll.cpu.insert(phoneAll.cpu.end(), p.cpu.begin(), p.cpu.end());
-        phoneAll.wall.insert(phoneAll.wall.end(), p.wall.begin(), p.wall.end());
-        desktopAll.cpu.insert(desktopAll.cpu.end(), d.cpu.begin(), d.cpu.end());
-        desktopAll.wall.insert(desktopAll.wall.end(), d.wall.begin(), d.wall.end());
-    }
 
-    std::printf(
-        "scene: the game scene, %dx%d, a held touch moving every frame; %zu of %d pixels not black, the "
-        "two pictures differ in %zu\n",
-        kWidth, kHeight, drawn, kWidth * kHeight, differing);
-    std::printf("%d rounds of %d frames each way, alternated\n", rounds, kFramesPerBlock);
-    std::printf("frame-thread CPU, median: phone %.1f us, desktop %.1f us\n", median(phoneAll.cpu),
-                median(desktopAll.cpu));
-    std::printf("wall, median:             phone %.1f us, desktop %.1f us\n", median(phoneAll.wall),
-                median(desktopAll.wall));
-    std::printf(
-        "phone - desktop, per round (median of medians [25%%, 75%%]): CPU %.1f us [%.1f, %.1f], wall %.1f "
-        "us [%.1f, %.1f]\n",
-        median(cpuDifferences), quantile(cpuDifferences, 0.25), quantile(cpuDifferences, 0.75),
-        median(wallDifferences), quantile(wallDifferences, 0.25), quantile(wallDifferences, 0.75));
+        Timings phoneAll, desktopAll;
+        std::vector<double> cpuDifferences, wallDifferences;
+        phoneDrawn = 0;
+        for (int round = 0; round < rounds; ++round) {
+            Timings p, d;
+            if (round % 2 == 0) {
+                phoneBlock(p);
+                desktopBlock(d);
+            } else {
+                desktopBlock(d);
+                phoneBlock(p);
+            }
+            cpuDifferences.push_back(median(p.cpu) - median(d.cpu));
+            wallDifferences.push_back(median(p.wall) - median(d.wall));
+            phoneAll.cpu.insert(phoneAll.cpu.end(), p.cpu.begin(), p.cpu.end());
+            phoneAll.wall.insert(phoneAll.wall.end(), p.wall.begin(), p.wall.end());
+            desktopAll.cpu.insert(desktopAll.cpu.end(), d.cpu.begin(), d.cpu.end());
+            desktopAll.wall.insert(desktopAll.wall.end(), d.wall.begin(), d.wall.end());
+        }
+        touchBoth(PhoneLibrary::Touch::Ended, InputEvent::Type::TouchUp, scenario.at(0));
+        settleBoth(120);
+
+        std::printf(
+            "the game scene, %dx%d, %s: %zu of %d pixels not black, the two pictures differ in %zu; "
+            "%d of %d phone frames drew\n",
+            kWidth, kHeight, scenario.what, drawn, kWidth * kHeight, differing, phoneDrawn,
+            rounds * kFramesPerBlock);
+        std::printf("  %d rounds of %d frames each way, alternated\n", rounds, kFramesPerBlock);
+        std::printf("  frame-thread CPU, median: phone %.1f us, desktop %.1f us\n", median(phoneAll.cpu),
+                    median(desktopAll.cpu));
+        std::printf("  wall, median:             phone %.1f us, desktop %.1f us\n", median(phoneAll.wall),
+                    median(desktopAll.wall));
+        std::printf(
+            "  phone - desktop, per round (median of medians [25%%, 75%%]): CPU %.1f us [%.1f, %.1f], "
+            "wall %.1f us [%.1f, %.1f]\n",
+            median(cpuDifferences), quantile(cpuDifferences, 0.25), quantile(cpuDifferences, 0.75),
+            median(wallDifferences), quantile(wallDifferences, 0.25), quantile(wallDifferences, 0.75));
+    }
 
     // A lost context through the library: the rebuild (nativeSurfaceCreated again) and the frame
     // after it, each loss after a few ordinary frames.
     std::vector<double> rebuildMs, firstFrameMs;
     phoneGl.makeCurrent();
-    phonetest::StderrCapture quiet;  // a line a rebuild
     for (int i = 0; i < 10; ++i) {
         for (int f = 0; f < 5; ++f)
             phone.drawFrame(now += kFrameNanos);
