@@ -256,7 +256,7 @@ TEST_F(PhoneLifecycleTest, InitAfterDestroyStartsOver) {
 }
 
 // Asset arguments that read nothing: one line each, and the game runs on with every asset
-// missing (the usual missing-file lines), its settings still kept.
+// missing (the usual missing-file lines: the splash finds no language list), its settings kept.
 TEST_F(PhoneLifecycleTest, UnusableAssetsLeaveOneLineAndEveryAssetReadsAsMissing) {
     const std::string missingFolder = (writable / "no-such-folder").string();
     const std::string aFile = (writable / "a-file").string();
@@ -289,15 +289,13 @@ TEST_F(PhoneLifecycleTest, UnusableAssetsLeaveOneLineAndEveryAssetReadsAsMissing
         live = true;
         library.surfaceCreated();
         library.surfaceChanged(360, 640);
-        frames(60);
+        frames(120);
         destroy();
         const std::vector<std::string> lines = log.lines();
         EXPECT_EQ(countOf(lines, c.line), 1u) << ::testing::PrintToString(lines);
-        const auto missingAsset = [](const std::string& line) {
-            return line.find("cannot load") != std::string::npos;
-        };
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), missingAsset)) << ::testing::PrintToString(lines);
-        EXPECT_EQ(countOf(lines, "PhoneHost::destroy: the application ended after 60 frames"), 1u);
+        EXPECT_EQ(countOf(lines, "MultiLanguageManager::init no language list db/language_support.json"), 1u)
+            << ::testing::PrintToString(lines);
+        EXPECT_EQ(countOf(lines, "PhoneHost::destroy: the application ended after 120 frames"), 1u);
         EXPECT_TRUE(std::filesystem::exists(writable / "settings.db"));
     }
 }
