@@ -68,6 +68,7 @@ std::string chooseAssets(const PhoneConfig& config, std::string& from) {
     if (problem.empty())
         return config.assetRoot;
     log("PhoneHost::init: %s; every asset reads as missing", problem.c_str());
+    from = "none";
     return {};
 }
 
