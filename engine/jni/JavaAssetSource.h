@@ -32,8 +32,8 @@ private:
     JavaAssetSource(JNIEnv* env, jobject source) : _object(env, source) {}
 
     JavaObject _object;
-    jmethodID _read = nullptr;
-    jmethodID _exists = nullptr;
+    JavaObject::Method _read;
+    JavaObject::Method _exists;
 };
 
 }  // namespace eng::jni

@@ -12,17 +12,17 @@ namespace eng::jni {
 namespace {
 
 // A throwing method is said once, not at every call.
-bool noteThrow(JNIEnv* env, jmethodID method) {
+bool noteThrow(JNIEnv* env, const JavaObject::Method& method) {
     if (!clearPendingException(env))
         return false;
     static std::mutex mutex;
     static std::set<jmethodID> logged;
     {
         std::lock_guard lock(mutex);
-        if (!logged.insert(method).second)
+        if (!logged.insert(method.id).second)
             return true;
     }
-    log("JavaObject: a method of the Java side's object threw; its answer is the default");
+    log("JavaObject: %s threw; its answer is the default", method.name.c_str());
     return true;
 }
 
@@ -43,17 +43,19 @@ JavaObject::~JavaObject() {
         env->DeleteGlobalRef(_object);
 }
 
-jmethodID JavaObject::method(JNIEnv* env, const char* name, const char* descriptor) const {
+JavaObject::Method JavaObject::method(JNIEnv* env, const char* name, const char* descriptor) const {
+    Method method;
+    method.name = std::string(name) + " " + descriptor;
     if (!_object || !env)
-        return nullptr;
+        return method;
     LocalFrame frame(env, 4);
     jclass type = frame.ok() ? env->GetObjectClass(_object) : nullptr;
-    jmethodID id = type ? env->GetMethodID(type, name, descriptor) : nullptr;
+    method.id = type ? env->GetMethodID(type, name, descriptor) : nullptr;
     clearPendingException(env);  // NoSuchMethodError
-    return id;
+    return method;
 }
 
-std::optional<bool> JavaObject::callBool(jmethodID method, const std::string& arg) const {
+std::optional<bool> JavaObject::callBool(const Method& method, const std::string& arg) const {
     JNIEnv* env = currentEnv();
     if (!env || !_object || !method)
         return std::nullopt;
@@ -63,13 +65,14 @@ std::optional<bool> JavaObject::callBool(jmethodID method, const std::string& ar
         clearPendingException(env);
         return std::nullopt;
     }
-    const jboolean answer = env->CallBooleanMethod(_object, method, text);
+    const jboolean answer = env->CallBooleanMethod(_object, method.id, text);
     if (noteThrow(env, method))
         return std::nullopt;
     return answer == JNI_TRUE;
 }
 
-std::optional<std::vector<uint8_t>> JavaObject::callBytes(jmethodID method, const std::string& arg) const {
+std::optional<std::vector<uint8_t>> JavaObject::callBytes(const Method& method,
+                                                          const std::string& arg) const {
     JNIEnv* env = currentEnv();
     if (!env || !_object || !method)
         return std::nullopt;
@@ -79,7 +82,7 @@ std::optional<std::vector<uint8_t>> JavaObject::callBytes(jmethodID method, cons
         clearPendingException(env);
         return std::nullopt;
     }
-    auto array = static_cast<jbyteArray>(env->CallObjectMethod(_object, method, text));
+    auto array = static_cast<jbyteArray>(env->CallObjectMethod(_object, method.id, text));
     if (noteThrow(env, method) || !array)
         return std::nullopt;
     std::vector<uint8_t> bytes(static_cast<size_t>(env->GetArrayLength(array)));

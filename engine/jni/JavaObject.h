@@ -20,14 +20,21 @@ public:
     JavaObject(const JavaObject&) = delete;
     JavaObject& operator=(const JavaObject&) = delete;
 
+    // An instance method of the object's class; a null id when the class lacks it.
+    struct Method {
+        jmethodID id = nullptr;
+        std::string name;  // "read (Ljava/lang/String;)[B", for the log
+        explicit operator bool() const { return id != nullptr; }
+    };
+
     bool isNull() const { return _object == nullptr; }
-    // The instance method `name descriptor`, or null (nothing pending) when the class lacks it.
-    jmethodID method(JNIEnv* env, const char* name, const char* descriptor) const;
+    // The instance method `name descriptor` (nothing left pending when it is missing).
+    Method method(JNIEnv* env, const char* name, const char* descriptor) const;
 
     // Calls of a method taking one String; nullopt when the call failed or threw.
-    std::optional<bool> callBool(jmethodID method, const std::string& arg) const;
+    std::optional<bool> callBool(const Method& method, const std::string& arg) const;
     // A byte[] answer; nullopt also for a null answer.
-    std::optional<std::vector<uint8_t>> callBytes(jmethodID method, const std::string& arg) const;
+    std::optional<std::vector<uint8_t>> callBytes(const Method& method, const std::string& arg) const;
 
 private:
     jobject _object = nullptr;

@@ -186,6 +186,11 @@ bool anyLineHas(const std::vector<std::string>& lines, const std::string& text) 
                        [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
+int linesWith(const std::vector<std::string>& lines, const std::string& text) {
+    return int(std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+}
+
 // The setting is faithful: a native thread's FindClass does not see the app's classes.
 TEST_F(PhoneLoaderTest, TheAppsClassesAreNotOnTheSystemClassPath) {
     bool found = true;
@@ -235,7 +240,8 @@ TEST_F(PhoneLoaderTest, AThreadTheLibraryAttachesFindsTheAppsClassesAndAssets) {
     EXPECT_NE(events.str().find("{\"name\":\"game_loading\""), std::string::npos) << events.str();
 }
 
-// The other asset arguments a real Java side may hand over, on its own (attached) thread.
+// The other asset arguments a real Java side may hand over, on its own (attached) thread: each
+// problem is said once, however many files are asked for.
 TEST_F(PhoneLoaderTest, AssetArgumentsOfTheJavaSide) {
     struct Case {
         const char* what;
@@ -248,6 +254,14 @@ TEST_F(PhoneLoaderTest, AssetArgumentsOfTheJavaSide) {
         {"a folder name", [] { return gEnv->NewStringUTF(PHONE_LOADER_ASSET_DIR); }, "", true},
         {"a package that cannot be opened", [&] { return phoneAssets(missingPackage); },
          "PhoneAssets: cannot open the app package \"" + missingPackage + "\"", false},
+        {"a package closed before init: its methods throw",
+         [] {
+             jobject assets = phoneAssets(PHONE_LOADER_APP_PACKAGE);
+             gEnv->CallVoidMethod(assets, gEnv->GetMethodID(gEnv->GetObjectClass(assets), "close", "()V"));
+             describeException(gEnv);
+             return assets;
+         },
+         "JavaObject: exists (Ljava/lang/String;)Z threw; its answer is the default", false},
         {"an object without read",
          [] {
              jclass objectClass = gEnv->FindClass("java/lang/Object");
@@ -267,7 +281,7 @@ TEST_F(PhoneLoaderTest, AssetArgumentsOfTheJavaSide) {
         gLib.destroy(gEnv, nullptr);
         const std::vector<std::string> lines = log.lines();
         if (!c.line.empty()) {
-            EXPECT_TRUE(anyLineHas(lines, c.line)) << ::testing::PrintToString(lines);
+            EXPECT_EQ(linesWith(lines, c.line), 1) << ::testing::PrintToString(lines);
         }
         EXPECT_EQ(anyLineHas(lines, kNoLanguageList), !c.assetsRead) << ::testing::PrintToString(lines);
         EXPECT_TRUE(anyLineHas(lines, "PhoneHost::destroy: the application ended after 120 frames"));
