@@ -86,10 +86,10 @@ void useAppClassLoader(JNIEnv* env, const std::vector<std::string>& classPaths) 
         env->DeleteLocalRef(type);
     }
     if (state->loader)
-        log("JniRuntime: the app's class loader is kept, with %zu of its %zu classes", state->classes.size(),
+        log("AppClasses: the app's class loader is kept, with %zu of its %zu classes", state->classes.size(),
             classPaths.size());
     else if (!classPaths.empty())
-        log("JniRuntime: none of the app's classes is visible at load; classes are found by FindClass");
+        log("AppClasses: none of the app's classes is visible at load; classes are found by FindClass");
     std::lock_guard lock(gMutex);
     gKept = std::move(state);
 }
