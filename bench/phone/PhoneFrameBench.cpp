@@ -5,7 +5,9 @@
 // InputQueue as the desktop's event pump does. Each draws into an EGL pbuffer context of its own.
 // Blocks of frames alternate (phone first in even rounds, desktop first in odd ones); each frame
 // is timed in the frame thread's CPU time and in wall time, glFinish outside the timing so that
-// no frame pays for the GPU work of another. Prints medians and the paired difference.
+// no frame pays for the GPU work of another. Two fingers in turn: one dragging a block (every
+// frame draws), one moving over the background (most frames draw nothing: the path's own cost).
+// Prints medians and the paired difference, and whether the two pictures are the same.
 //
 // Then a lost context through the phone library: nativeSurfaceCreated a second time (every GL
 // object made again) and the next nativeDrawFrame, timed together and apart.
@@ -118,14 +120,12 @@ int main(int argc, char** argv) {
     int64_t now = 1'000'000'000;
     // The library's log (its start, the missing Java methods, each rebuild) is not the figures.
     phonetest::StderrCapture quiet;
-    {
-        phone.init(GAME_ASSET_DIR, writable.string(), "en", "US", 1.0f);
-        phone.surfaceCreated();
-        phone.surfaceChanged(kWidth, kHeight);
-        // The splash, its loading, the game scene settled.
-        for (int i = 0; i < 600; ++i)
-            phone.drawFrame(now += kFrameNanos);
-    }
+    phone.init(GAME_ASSET_DIR, writable.string(), "en", "US", 1.0f);
+    phone.surfaceCreated();
+    phone.surfaceChanged(kWidth, kHeight);
+    // The splash, its loading, the game scene settled.
+    for (int i = 0; i < 600; ++i)
+        phone.drawFrame(now += kFrameNanos);
 
     phonetest::Pbuffer desktopGl(kWidth, kHeight);
     Renderer renderer;
