@@ -25,7 +25,6 @@
 #include "engine/base/Redraw.h"
 #include "engine/base/UserDefault.h"
 #include "engine/desktop/GLContext.h"
-#include "engine/desktop/GLWarmUp.h"
 #include "engine/desktop/Host.h"
 #include "engine/desktop/Script.h"
 #include "engine/input/EventDispatcher.h"
@@ -574,13 +573,7 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     {
         Runner runner(options);
         s_renderer = &runner.renderer();
-        // Starting the application draws nothing: the renderer warms up on a worker meanwhile,
-        // which takes the driver's compiling out of the first frame.
-        const Size drawable = context.drawableSize();
-        GLWarmUp warmUp(runner.renderer(), Rect(0, 0, drawable.width, drawable.height));
-        const bool launched = app->applicationDidFinishLaunching();
-        warmUp.join();
-        if (!launched) {
+        if (!app->applicationDidFinishLaunching()) {
             log("game: the application did not start");
             code = 1;
         } else {

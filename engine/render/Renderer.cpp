@@ -178,16 +178,6 @@ struct Renderer::Impl {
     float alphaThreshold = 1;
 
     bool setUpGL() {
-        if (!white) {  // a texture of its own: it keeps its pixel across a lost context
-            const uint8_t pixel[4] = {255, 255, 255, 255};
-            white = Texture2D::createWithRGBA(pixel, 1, 1, true);
-            white->retain();
-        }
-        return makeGLObjects();
-    }
-
-    // GL calls only, nothing of the engine's objects: warmUp runs this on a worker.
-    bool makeGLObjects() {
         if (glReady || glFailed)
             return glReady;
         plain = link("");
@@ -213,6 +203,11 @@ struct Renderer::Impl {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quadIndices.size() * sizeof(uint16_t)),
                      quadIndices.data(), GL_STATIC_DRAW);
+        if (!white) {  // a texture of its own: it keeps its pixel across a lost context
+            const uint8_t pixel[4] = {255, 255, 255, 255};
+            white = Texture2D::createWithRGBA(pixel, 1, 1, true);
+            white->retain();
+        }
         glReady = true;
         return true;
     }
@@ -231,26 +226,22 @@ struct Renderer::Impl {
         std::copy(projection, projection + 4, p.appliedProjection);
     }
 
-    void setUpAttributes() {
-        glActiveTexture(GL_TEXTURE0);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glEnableVertexAttribArray(2);
-        // With a bound buffer GL takes attribute offsets as pointers.
-        auto offset = [](size_t bytes) {
-            return reinterpret_cast<void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
-        };
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, x)));
-        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                              offset(offsetof(Vertex, color)));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, u)));
-    }
-
     // Issues the batch; the number of glDrawElements calls made.
     unsigned draw() {
         if (!attribsReady) {  // once a frame: nothing else sets these
-            setUpAttributes();
+            glActiveTexture(GL_TEXTURE0);
+            glBindBuffer(GL_ARRAY_BUFFER, vbo);
+            glEnableVertexAttribArray(0);
+            glEnableVertexAttribArray(1);
+            glEnableVertexAttribArray(2);
+            // With a bound buffer GL takes attribute offsets as pointers.
+            auto offset = [](size_t bytes) {
+                return reinterpret_cast<void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+            };
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, x)));
+            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                                  offset(offsetof(Vertex, color)));
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, u)));
             attribsReady = true;
         }
         Program& program = batchAlphaTest ? alphaTest : plain;
@@ -458,41 +449,6 @@ bool Renderer::rebuildGLObjects() {
     if (_impl->rebuildWanted)
         _impl->setUpGL();
     _impl->rebuildWanted = false;
-    return true;
-}
-
-bool Renderer::warmUp(const Rect& viewport) {
-    Impl& d = *_impl;
-    if (!d.makeGLObjects())
-        return false;
-    glViewport(GLint(std::lround(viewport.origin.x)), GLint(std::lround(viewport.origin.y)),
-               GLsizei(std::lround(viewport.size.width)), GLsizei(std::lround(viewport.size.height)));
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glEnable(GL_BLEND);
-    glBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED.src, BlendFunc::ALPHA_PREMULTIPLIED.dst);
-    d.setUpAttributes();
-    // Sized like most pictures (no power of two), clamped and filtered as Texture2D uploads them.
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    const uint8_t pixels[3 * 3 * 4] = {};
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 3, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glUseProgram(d.plain.id);
-    const Vertex triangle[3] = {};  // three times the same point: nothing is rasterised
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(sizeof triangle), triangle);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.quadIbo);
-    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDeleteTextures(1, &texture);
     return true;
 }
 

@@ -99,13 +99,6 @@ public:
     // Issues the pending batch.
     void flush();
 
-    // Makes the shaders and buffers and draws one triangle of no area, into the bound framebuffer
-    // at `viewport`, in the state most draws use (this shader, premultiplied blending, a linearly
-    // filtered picture): a software GL compiles a state's code at its first draw, and this moves
-    // that out of the first frame. No pixel changes. GL calls only, touching no engine object, so
-    // it may run on a thread the context is lent to. False when the shaders cannot be made.
-    bool warmUp(const Rect& viewport);
-
     // Scissor clipping: `worldRect` in world units, axis-aligned; nested rectangles intersect.
     void pushScissor(const Rect& worldRect);
     void popScissor();
