@@ -208,6 +208,45 @@ TEST_F(JavaText, AWordLongerThanTheBoxBreaksInsideAndSaysSo) {
     EXPECT_FALSE(rasterizer->measure("Two words", style(120, 0, HAlign::Left)).brokeWord);
 }
 
+// Each language breaks lines where its own rules allow: Korean between words only, Japanese
+// never before a small kana nor leaving one character alone, any language never at a word
+// joiner. Where no allowed break fits, the word breaks and the answer says so.
+TEST_F(JavaText, LinesBreakWhereTheLanguageAllows) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* language;
+        float width;
+        bool brokeWord;
+    };
+    const Case cases[] = {
+        {"korean syllables stay together", "설정 변경하시겠습니까", "ko", 140, true},
+        {"without the language they part", "설정 변경하시겠습니까", "en", 140, false},
+        {"a word joiner holds", "ab⁠cd⁠ef⁠gh⁠ij⁠kl", "en", 60, true},
+        {"japanese breaks between characters", "設定を変更しますか", "ja", 100, false},
+        {"a small kana never starts a line", "ゲームをはじめよう", "ja", 3 * 30 + 2, false},
+        {"the last character never stands alone", "設定を変更しますか", "ja", 8 * 30 + 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextStyle s = style(c.width, 0, HAlign::Left);
+        s.language = c.language;
+        const eng::text::TextExtents extents = rasterizer->measure(c.text, s);
+        EXPECT_GE(extents.lineCount, 2);
+        EXPECT_EQ(extents.brokeWord, c.brokeWord);
+        EXPECT_LE(extents.ink.getMaxX(), c.width + 1);
+    }
+    // Nine characters in a box of eight: the last two go down together.
+    TextStyle s = style(8 * 30 + 2, 0, HAlign::Left);
+    s.language = "ja";
+    const RasterizedText two = rasterizer->rasterize("設定を変更しますか", s);
+    ASSERT_EQ(two.lineCount, 2);
+    s.language = "en";
+    EXPECT_EQ(rasterizer->rasterize("設定を変更しますか", s).lineCount, 2);
+    EXPECT_LT(inkOf(two.image).size.width,
+              inkOf(rasterizer->rasterize("設定を変更しますか", s).image).size.width);
+}
+
 // Odd input still gives a valid image and a sane size.
 TEST_F(JavaText, EmptyTextAndCharactersNoFontHas) {
     const RasterizedText empty = rasterizer->rasterize("", style(0, 0, HAlign::Left));

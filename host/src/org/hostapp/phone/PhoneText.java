@@ -46,6 +46,7 @@ public final class PhoneText {
     // Larger than any texture a phone GPU of our range takes; text beyond it is clipped.
     private static final int MAX_SIDE = 4096;
     private static final String ELLIPSIS = "\u2026";
+    private static final char SOFT_HYPHEN = '\u00ad';
     // Families tried, in this order, for characters the label's font cannot draw; Arabic script
     // tries its own faces first (their joining forms are complete, Farsi's letters too).
     private static final String[] FALLBACKS = {
@@ -146,9 +147,9 @@ public final class PhoneText {
                     lines.add(new TextLayout(styled.getIterator(), FRC));
                     continue;
                 }
-                BreakIterator breaker = BreakIterator.getLineInstance(locale);
+                BreakIterator breaker = new LineBreaks(locale);
                 LineBreakMeasurer measurer = new LineBreakMeasurer(styled.getIterator(), breaker, FRC);
-                BreakIterator boundaries = BreakIterator.getLineInstance(locale);
+                BreakIterator boundaries = new LineBreaks(locale);
                 boundaries.setText(paragraph);
                 while (measurer.getPosition() < paragraph.length()) {
                     int start = measurer.getPosition();
@@ -163,8 +164,13 @@ public final class PhoneText {
                         }
                         break;
                     }
-                    lines.add(measurer.nextLayout(boxWidth));
+                    TextLayout line = measurer.nextLayout(boxWidth);
                     int end = measurer.getPosition();
+                    // A word broken at a soft hyphen shows the hyphen, as print does.
+                    if (end < paragraph.length() && paragraph.charAt(end - 1) == SOFT_HYPHEN) {
+                        line = layoutOf(paragraph.substring(start, end - 1) + "-", base);
+                    }
+                    lines.add(line);
                     if (end < paragraph.length() && !boundaries.isBoundary(end)) brokeWord = true;
                 }
             }
