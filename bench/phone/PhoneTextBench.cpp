@@ -1,6 +1,7 @@
 // Labels through the phone's Java side (host.jar's PhoneText in a JVM) against Pango, in the same
-// run: every label the settings dialog draws, in German and in Arabic, once per iteration. The
-// labels and their styles are the dialog's own, recorded while it is built.
+// run: every rasterizing the settings dialog asks for while it opens, in German and in Arabic, once
+// per iteration. The texts and styles are the dialog's own, recorded while it is built (its two
+// link labels, drawn again as they are fitted to their place; its other words are pictures).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -80,7 +81,7 @@ Backends& backends() {
     return all;
 }
 
-// The whole dialog per iteration; "per_label" is the mean time of one of its labels.
+// The whole dialog per iteration; "per_call" is the mean time of one label's rasterizing.
 void BM_SettingsDialogLabels(benchmark::State& state, bool java, bool arabic) {
     Backends& all = backends();
     const auto& labels = arabic ? all.arabic : all.german;
@@ -100,13 +101,13 @@ void BM_SettingsDialogLabels(benchmark::State& state, bool java, bool arabic) {
             benchmark::DoNotOptimize(drawn.image.pixels.data());
         }
     }
-    state.counters["labels"] = double(labels.size());
-    state.counters["per_label"] = benchmark::Counter(
+    state.counters["calls"] = double(labels.size());
+    state.counters["per_call"] = benchmark::Counter(
         double(labels.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["pixels"] = double(pixels) / double(state.iterations());
 }
 
-// Layout only (what fitting a label to its box asks), per label.
+// Layout only (what fitting a label to its box asks), per call.
 void BM_SettingsDialogMeasure(benchmark::State& state, bool java, bool arabic) {
     Backends& all = backends();
     const auto& labels = arabic ? all.arabic : all.german;
@@ -118,7 +119,7 @@ void BM_SettingsDialogMeasure(benchmark::State& state, bool java, bool arabic) {
     for (auto _ : state)
         for (const auto& [text, style] : labels)
             benchmark::DoNotOptimize(rasterizer->measure(text, style).size);
-    state.counters["per_label"] = benchmark::Counter(
+    state.counters["per_call"] = benchmark::Counter(
         double(labels.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
