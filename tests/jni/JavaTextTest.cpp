@@ -212,6 +212,9 @@ TEST_F(JavaText, AWordLongerThanTheBoxBreaksInsideAndSaysSo) {
 // never before a small kana nor leaving one character alone, any language never at a word
 // joiner. Where no allowed break fits, the word breaks and the answer says so.
 TEST_F(JavaText, LinesBreakWhereTheLanguageAllows) {
+    // Boxes a number of ideographs wide (and a little).
+    const float em = rasterizer->measure("設", style(0, 0, HAlign::Left)).size.width;
+    ASSERT_GT(em, 20.0f);
     struct Case {
         const char* name;
         const char* text;
@@ -224,8 +227,8 @@ TEST_F(JavaText, LinesBreakWhereTheLanguageAllows) {
         {"without the language they part", "설정 변경하시겠습니까", "en", 140, false},
         {"a word joiner holds", "ab⁠cd⁠ef⁠gh⁠ij⁠kl", "en", 60, true},
         {"japanese breaks between characters", "設定を変更しますか", "ja", 100, false},
-        {"a small kana never starts a line", "ゲームをはじめよう", "ja", 3 * 30 + 2, false},
-        {"the last character never stands alone", "設定を変更しますか", "ja", 8 * 30 + 2, false},
+        {"a small kana never starts a line", "ゲームをはじめよう", "ja", 3 * em + 2, false},
+        {"the last character never stands alone", "設定を変更しますか", "ja", 8 * em + 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,7 +240,7 @@ TEST_F(JavaText, LinesBreakWhereTheLanguageAllows) {
         EXPECT_LE(extents.ink.getMaxX(), c.width + 1);
     }
     // Nine characters in a box of eight: the last two go down together.
-    TextStyle s = style(8 * 30 + 2, 0, HAlign::Left);
+    TextStyle s = style(8 * em + 2, 0, HAlign::Left);
     s.language = "ja";
     const RasterizedText two = rasterizer->rasterize("設定を変更しますか", s);
     ASSERT_EQ(two.lineCount, 2);

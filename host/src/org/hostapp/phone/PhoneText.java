@@ -306,6 +306,9 @@ public final class PhoneText {
     private static AttributedString styled(String paragraph, Font base, int[] unknown) {
         AttributedString styled = new AttributedString(paragraph);
         styled.addAttribute(TextAttribute.FONT, base);
+        // A bold face's fallback is bold too (emboldened when it has no bold face), as the
+        // characters around it are.
+        int style = base.isBold() || base.getFontName().toLowerCase(Locale.ROOT).contains("bold") ? Font.BOLD : Font.PLAIN;
         int i = 0;
         while (i < paragraph.length()) {
             int cp = paragraph.codePointAt(i);
@@ -322,7 +325,7 @@ public final class PhoneText {
             String run = paragraph.substring(i, end);
             Font whole = fallbackFor(run);
             if (whole != null) {
-                styled.addAttribute(TextAttribute.FONT, whole.deriveFont(base.getSize2D()), i, end);
+                styled.addAttribute(TextAttribute.FONT, whole.deriveFont(style, base.getSize2D()), i, end);
             } else {
                 for (int k = i; k < end; ) {
                     int c = paragraph.codePointAt(k);
@@ -330,7 +333,7 @@ public final class PhoneText {
                     if (!needsNoGlyph(c)) {
                         Font one = fallbackFor(paragraph.substring(k, next));
                         if (one == null) unknown[0]++;
-                        else styled.addAttribute(TextAttribute.FONT, one.deriveFont(base.getSize2D()), k, next);
+                        else styled.addAttribute(TextAttribute.FONT, one.deriveFont(style, base.getSize2D()), k, next);
                     }
                     k = next;
                 }
