@@ -297,8 +297,13 @@ FrameDamage DamageTracker::finish(double wholeShare) {
     return damage;
 }
 
-void DamageTracker::replayFrame(const Frame& frame, Renderer& renderer) {
+void DamageTracker::replayFrame(const Frame& frame, Renderer& renderer, const PixelRect* clip) {
     for (const Command& c : frame.commands) {
+        // Geometry that cannot touch a pixel being drawn is left out: for the GL, every draw
+        // costs its vertices, clipping and binning even where the scissor rejects it all.
+        const bool geometry = c.op == Op::Quads || c.op == Op::Triangles;
+        if (geometry && (c.bounds.empty() || (clip && c.bounds.intersection(*clip).empty())))
+            continue;
         switch (c.op) {
             case Op::Quads:
                 renderer.submitQuads(c.texture, reinterpret_cast<const Quad*>(frame.vertices.data() + c.firstVertex),
@@ -327,13 +332,13 @@ void DamageTracker::replayFrame(const Frame& frame, Renderer& renderer) {
     }
 }
 
-void DamageTracker::replay(Renderer& renderer) const {
-    replayFrame(_previous, renderer);
+void DamageTracker::replay(Renderer& renderer, const FrameDamage& damage) const {
+    replayFrame(_previous, renderer, damage.kind == FrameDamage::Kind::Region ? &damage.rect : nullptr);
 }
 
 void DamageTracker::abandon(Renderer& renderer) {
     _recording = false;
-    replayFrame(_current, renderer);
+    replayFrame(_current, renderer, nullptr);
     forget();
 }
 

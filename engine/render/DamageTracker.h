@@ -44,8 +44,9 @@ public:
     // Compares the recorded frame with the one before; the recorded frame becomes the one the
     // next frame is compared with. Damage above `wholeShare` of the viewport counts as Whole.
     FrameDamage finish(double wholeShare = 0.5);
-    // Submits the frame just finished to `renderer` (between its beginFrame and endFrame).
-    void replay(Renderer& renderer) const;
+    // Submits the frame just finished to `renderer` (between its beginFrame and endFrame),
+    // leaving out geometry outside what `damage` draws.
+    void replay(Renderer& renderer, const FrameDamage& damage) const;
     // Submits what was recorded of this frame so far, which is then drawn another way to its end
     // (a render target inside the frame): the next frame is Whole.
     void abandon(Renderer& renderer);
@@ -83,7 +84,7 @@ private:
     };
 
     void add(Command c);
-    static void replayFrame(const Frame& frame, Renderer& renderer);
+    static void replayFrame(const Frame& frame, Renderer& renderer, const PixelRect* clip);
     PixelRect boundsOf(const Vertex* vertices, size_t count) const;
     bool same(const Command& a, const Frame& fa, const Command& b, const Frame& fb) const;
     static void releaseTextures(Frame& frame);

@@ -551,7 +551,7 @@ void Renderer::endFrame() {
             return;
         }
         startFrame(_lastDamage.kind == FrameDamage::Kind::Region ? &_lastDamage.rect : nullptr);
-        _damage->replay(*this);
+        _damage->replay(*this, _lastDamage);
     }
     flush();
     if (_impl->clipped) {
