@@ -106,8 +106,9 @@ public:
         director.setDrawUnchangedFrames(_options.checkUnchangedFrames);
         // Only what changed is drawn where the picture stays between frames: a window that
         // keeps its back buffer, or headless when checked against whole frames.
-        const bool partial = _options.headless ? _options.checkPartialFrames
-                                               : !_options.wholeFrames && GLContext::getInstance().preservesPicture();
+        const bool partial = _options.headless
+                                 ? _options.checkPartialFrames
+                                 : !_options.wholeFrames && GLContext::getInstance().preservesPicture();
         _renderer.setPartialRedraw(partial);
         _last = std::chrono::steady_clock::now();
         _nextFrame = _last;
@@ -173,7 +174,8 @@ public:
         if (!_options.screenshot.empty())
             screenshot(_options.screenshot);
         if (_options.checkPartialFrames)
-            log("game: %ld frames checked against whole ones (%ld drawn in part, %ld not drawn), %ld differed",
+            log("game: %ld frames checked against whole ones (%ld drawn in part, %ld not drawn), %ld "
+                "differed",
                 _partialChecked, _partialRegions, _partialNothing, _partialDiffered);
         if (_options.checkUnchangedFrames) {
             log("game: %ld unchanged frames checked, %ld differed", _unchangedChecked, _unchangedDiffered);
@@ -258,7 +260,9 @@ private:
             log("game: frame %ld drawn in part differs from the same frame drawn whole in (%d, %d)-(%d, %d); "
                 "drawn: %s (%d, %d)-(%d, %d)",
                 _frames, differs.x0, differs.y0, differs.x1, differs.y1,
-                kind == FrameDamage::Kind::Region ? "in part" : kind == FrameDamage::Kind::Whole ? "whole" : "nothing",
+                kind == FrameDamage::Kind::Region  ? "in part"
+                : kind == FrameDamage::Kind::Whole ? "whole"
+                                                   : "nothing",
                 drawn.x0, drawn.y0, drawn.x1, drawn.y1);
         }
     }
@@ -395,7 +399,8 @@ private:
                     // What the window showed may be gone (uncovered, resized, restored).
                     if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                        e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                        e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                        e.window.event == SDL_WINDOWEVENT_SHOWN) {
                         Redraw::request();
                         _renderer.forgetKeptPicture();
                     }

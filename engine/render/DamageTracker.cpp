@@ -36,9 +36,10 @@ uint32_t floatBits(float f) {
     return bits;
 }
 
-template <typename T>
-bool sameBytes(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+// Equal positions, colour and texture coordinates draw the same (vertices with NaNs never
+// compare equal and count as changed).
+bool sameVertex(const Vertex& a, const Vertex& b) {
+    return a.x == b.x && a.y == b.y && a.color == b.color && a.u == b.u && a.v == b.v;
 }
 
 PixelRect roundRect(const Rect& r) {
@@ -117,7 +118,8 @@ PixelRect DamageTracker::boundsOf(const Vertex* vertices, size_t count) const {
 }
 
 void DamageTracker::add(Command c) {
-    c.scissor = _scissors.empty() ? _viewportPixels : roundRect(_scissors.back()).intersection(_viewportPixels);
+    c.scissor =
+        _scissors.empty() ? _viewportPixels : roundRect(_scissors.back()).intersection(_viewportPixels);
     c.stencilState = uint32_t(_stencils.size()) | (_writingStencil ? 0x100u : 0u);
     if (c.op == Op::Quads || c.op == Op::Triangles)
         c.bounds = boundsOf(_current.vertices.data() + c.firstVertex, c.vertexCount).intersection(c.scissor);
@@ -228,7 +230,7 @@ bool DamageTracker::same(const Command& a, const Frame& fa, const Command& b, co
         a.inverted != b.inverted || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount)
         return false;
     return std::equal(fa.vertices.data() + a.firstVertex, fa.vertices.data() + a.firstVertex + a.vertexCount,
-                      fb.vertices.data() + b.firstVertex, sameBytes<Vertex>) &&
+                      fb.vertices.data() + b.firstVertex, sameVertex) &&
            std::equal(fa.indices.data() + a.firstIndex, fa.indices.data() + a.firstIndex + a.indexCount,
                       fb.indices.data() + b.firstIndex);
 }
@@ -306,12 +308,14 @@ void DamageTracker::replayFrame(const Frame& frame, Renderer& renderer, const Pi
             continue;
         switch (c.op) {
             case Op::Quads:
-                renderer.submitQuads(c.texture, reinterpret_cast<const Quad*>(frame.vertices.data() + c.firstVertex),
+                renderer.submitQuads(c.texture,
+                                     reinterpret_cast<const Quad*>(frame.vertices.data() + c.firstVertex),
                                      c.vertexCount / 4, c.blend, c.shader);
                 break;
             case Op::Triangles:
                 renderer.submitTriangles(c.texture, frame.vertices.data() + c.firstVertex, c.vertexCount,
-                                         frame.indices.data() + c.firstIndex, c.indexCount, c.blend, c.shader);
+                                         frame.indices.data() + c.firstIndex, c.indexCount, c.blend,
+                                         c.shader);
                 break;
             case Op::PushScissor:
                 renderer.pushScissor(c.worldRect);

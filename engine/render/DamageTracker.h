@@ -31,7 +31,8 @@ public:
 
     // A frame into `viewport` (pixels) showing (0, 0)-(design), cleared to `clearColor`.
     void begin(const Rect& viewport, const Size& design, const Color4B& clearColor);
-    void addQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend, ShaderKind shader);
+    void addQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend,
+                  ShaderKind shader);
     void addTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
                       size_t indexCount, const BlendFunc& blend, ShaderKind shader);
     void pushScissor(const Rect& worldRect);
@@ -55,7 +56,15 @@ public:
     void forget();
 
 private:
-    enum class Op : uint8_t { Quads, Triangles, PushScissor, PopScissor, BeginStencil, StencilContent, EndStencil };
+    enum class Op : uint8_t {
+        Quads,
+        Triangles,
+        PushScissor,
+        PopScissor,
+        BeginStencil,
+        StencilContent,
+        EndStencil
+    };
     struct Command {
         explicit Command(Op o) : op(o) {}
         Op op;
@@ -65,12 +74,12 @@ private:
         ShaderKind shader = ShaderKind::TextureColor;
         uint32_t firstVertex = 0, vertexCount = 0;
         uint32_t firstIndex = 0, indexCount = 0;
-        Rect worldRect;           // PushScissor
-        float threshold = 1;      // BeginStencil
-        bool inverted = false;    // BeginStencil
-        PixelRect scissor;        // the scissor in force (the viewport when none)
+        Rect worldRect;         // PushScissor
+        float threshold = 1;    // BeginStencil
+        bool inverted = false;  // BeginStencil
+        PixelRect scissor;      // the scissor in force (the viewport when none)
         uint32_t stencilState = 0;
-        PixelRect bounds;         // the pixels it can touch
+        PixelRect bounds;  // the pixels it can touch
         uint64_t hash = 0;
     };
     struct Frame {

@@ -10,9 +10,7 @@ struct PixelRect {
     long area() const { return empty() ? 0 : long(x1 - x0) * (y1 - y0); }
     void unite(const PixelRect& o);
     PixelRect intersection(const PixelRect& o) const;
-    bool operator==(const PixelRect& o) const {
-        return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
-    }
+    bool operator==(const PixelRect& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
 };
 
 // What a frame drew again, compared with the frame before it.

@@ -176,9 +176,9 @@ struct Renderer::Impl {
     };
     std::vector<StencilLevel> stencils;
     bool writingStencil = false;
-    float alphaThreshold = 1;
-    // A frame drawn in part: every scissor, clear and stencil clear stays inside this.
+    // A frame drawn in part: every scissor, clear and stencil clear stays inside `clip`.
     bool clipped = false;
+    float alphaThreshold = 1;
     PixelRect clip;
 
     bool setUpGL() {

@@ -50,7 +50,8 @@ protected:
     std::pair<eng::Image, eng::Image> draw(eng::Node& root) {
         auto frame = [&](eng::Renderer& renderer, eng::FrameBuffer& target) {
             glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
-            renderer.beginFrame(eng::Rect(0, 0, kSize, kSize), eng::Size(kSize, kSize), eng::Color4B(20, 30, 40, 255));
+            renderer.beginFrame(eng::Rect(0, 0, kSize, kSize), eng::Size(kSize, kSize),
+                                eng::Color4B(20, 30, 40, 255));
             root.visit(renderer, eng::AffineTransform::IDENTITY, 0);
             renderer.endFrame();
             eng::Image image = eng::readFramebufferPixels(0, 0, kSize, kSize);
@@ -111,7 +112,8 @@ TEST_F(PartialRedrawTest, EveryFrameEqualsTheWholeFrameAndDrawsOnlyWhatChanged) 
         {"nothing changed", [] {}, Expect::Nothing},
         {"a sprite moves under a translucent one", [&] { a->setPosition(23, 18); }, Expect::Region},
         {"a sprite turns", [&] { b->setRotation(10); }, Expect::Region},
-        {"a texture's pixels change in place", [&] { texture->updateRegion(2, 2, 4, 4, patch); }, Expect::Region},
+        {"a texture's pixels change in place", [&] { texture->updateRegion(2, 2, 4, 4, patch); },
+         Expect::Region},
         {"the top sprite goes to the back", [&] { c->setLocalZOrder(-1); }, Expect::Region},
         {"a sprite goes", [&] { a->removeFromParent(); }, Expect::Region},
         {"a stencil clip appears",

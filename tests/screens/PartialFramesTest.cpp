@@ -21,9 +21,10 @@ struct Checked {
 Checked checkedFrames(const ScenarioResult& r) {
     std::smatch m;
     Checked c;
-    if (std::regex_search(r.log, m,
-                          std::regex("(\\d+) frames checked against whole ones \\((\\d+) drawn in part, \\d+ not "
-                                     "drawn\\), (\\d+) differed"))) {
+    if (std::regex_search(
+            r.log, m,
+            std::regex("(\\d+) frames checked against whole ones \\((\\d+) drawn in part, \\d+ not "
+                       "drawn\\), (\\d+) differed"))) {
         c.frames = std::stol(m[1]);
         c.inPart = std::stol(m[2]);
         c.differed = std::stol(m[3]);
@@ -54,15 +55,16 @@ TEST(PartialFrames, EqualWholeFramesOnEveryScreen) {
          60},
         // the board idle with its hint, the last move, the over screen counting up, then idle
         // with its pulsing play button and the light sweeping across it
-        {"over", screentest::nineRowBoard(1234), std::string("wait 9\n") + screentest::kFinalMove + "wait 15\n",
-         500},
+        {"over", screentest::nineRowBoard(1234),
+         std::string("wait 9\n") + screentest::kFinalMove + "wait 15\n", 500},
         // the over screen through a lost context and a pause that loses it
         {"over-lost-context", screentest::nineRowBoard(1234),
-         std::string("wait 2\n") + screentest::kFinalMove + "wait 8\nlose-context\nwait 2\npause 1 lose-context\nwait 2\n",
+         std::string("wait 2\n") + screentest::kFinalMove +
+             "wait 8\nlose-context\nwait 2\npause 1 lose-context\nwait 2\n",
          300},
         // the settings dialog over the board, then the quit dialog by the back key
-        {"dialogs", kTwoRowBoard, "wait 3\ndown 632 1288\nup 632 1288\nwait 2\nkey back\nwait 1\nkey back\nwait 2\n",
-         10},
+        {"dialogs", kTwoRowBoard,
+         "wait 3\ndown 632 1288\nup 632 1288\nwait 2\nkey back\nwait 1\nkey back\nwait 2\n", 10},
     };
     for (const Case& c : cases) {
         Scenario s;
@@ -71,7 +73,8 @@ TEST(PartialFrames, EqualWholeFramesOnEveryScreen) {
         s.script = c.script;
         s.args = {"--check-partial-frames"};
         if (!c.board.empty())
-            s.args.insert(s.args.end(), {"--set", "toturialGuided=bool:true", "--set", "gameInfo=string:" + c.board});
+            s.args.insert(s.args.end(),
+                          {"--set", "toturialGuided=bool:true", "--set", "gameInfo=string:" + c.board});
         const ScenarioResult r = run(s);
         ASSERT_EQ(r.exitCode, 0) << c.name << "\n" << r.log;
         const Checked checked = checkedFrames(r);
