@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/desktop/GLDriverPreload.h"
+#include "engine/desktop/HeapTrim.h"
 #include "engine/render/GL.h"
 #include "engine/render/GLObjects.h"
 
@@ -126,6 +127,7 @@ bool GLContext::open(const Options& options, std::string* error) {
     if (!_context)
         return fail("cannot create a GL context");
     SDL_GL_MakeCurrent(_window, _context);
+    keepHeapBetweenFrames();
     // Objects made in a context this process closed are made again in this one.
     if (_closedWithObjects) {
         _closedWithObjects = false;
