@@ -185,12 +185,12 @@ struct Renderer::Impl {
     // The innermost clip rectangle while there is one. Quads are cut to it on the CPU where they
     // can be (see clipQuad), so a clip breaks no batch; only what cannot be cut needs the GL
     // scissor, which the batch then carries (batchScissored) and draw applies.
-    bool clipping = false;
     Clip clip;
-    bool batchScissored = false;
     Clip batchClip;
-    bool appliedScissored = false;
     Clip appliedClip;
+    bool clipping = false;
+    bool batchScissored = false;
+    bool appliedScissored = false;
 
     struct StencilLevel {
         float threshold;
