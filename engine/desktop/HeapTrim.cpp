@@ -1,5 +1,7 @@
 #include "engine/desktop/HeapTrim.h"
 
+#include <cstdlib>  // defines __GLIBC__ with glibc
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -8,7 +10,7 @@ namespace eng::desktop {
 
 void keepHeapBetweenFrames() {
 #if defined(__GLIBC__)
-    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
 #endif
 }
 
