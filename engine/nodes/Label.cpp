@@ -24,6 +24,23 @@ void logMissingCharacter(const std::string& font, uint32_t code) {
     }
 }
 
+// A bitmap-font or character-map layout's working storage, kept from one layout to the next so
+// that a label counting a score up every frame allocates nothing (layouts run on the frame thread).
+struct LayoutScratch {
+    struct Line {
+        size_t firstGlyph = 0;
+        float width = 0;
+    };
+    std::u32string codes;
+    std::vector<Line> lines;
+    std::vector<float> glyphTop;
+};
+
+LayoutScratch& layoutScratch() {
+    thread_local LayoutScratch scratch;
+    return scratch;
+}
+
 }  // namespace
 
 text::HAlign toTextAlign(TextHAlignment align) {
@@ -275,15 +292,16 @@ void Label::layoutBitmapFont() {
     float th = _texture ? float(_texture->getPixelsHigh()) : 1.f;
 
     // Lay out lines with y measured down from the top, then flip into the node's y-up space.
-    struct Line {
-        size_t firstGlyph = 0;
-        float width = 0;
-    };
-    std::vector<Line> lines(1);
-    std::vector<float> glyphTop;
+    using Line = LayoutScratch::Line;
+    LayoutScratch& scratch = layoutScratch();
+    std::vector<Line>& lines = scratch.lines;
+    std::vector<float>& glyphTop = scratch.glyphTop;
+    lines.assign(1, Line{});
+    glyphTop.clear();
+    decodeUtf8(_text, scratch.codes);
     float x = 0;
     uint32_t previous = 0;
-    for (uint32_t code : decodeUtf8(_text)) {
+    for (uint32_t code : scratch.codes) {
         if (code == '\n') {
             lines.back().width = x;
             lines.push_back(Line{_glyphs.size(), 0});
@@ -337,7 +355,9 @@ void Label::layoutCharMap() {
     int rows = _texture->getPixelsHigh() / _cellHeight;
     float tw = float(_texture->getPixelsWide()), th = float(_texture->getPixelsHigh());
     float x = 0;
-    for (uint32_t code : decodeUtf8(_text)) {
+    std::u32string& codes = layoutScratch().codes;
+    decodeUtf8(_text, codes);
+    for (uint32_t code : codes) {
         long index = long(code) - _startChar;
         if (index < 0 || index >= long(columns) * rows) {
             logMissingCharacter(_font, code);
