@@ -11,6 +11,8 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -227,6 +229,61 @@ struct Layout {
     Layout& operator=(const Layout&) = delete;
 };
 
+// Cairo's ARGB32 is premultiplied, one native-endian 32-bit word per pixel.
+Image imageOf(cairo_surface_t* surface) {
+    Image image;
+    image.width = cairo_image_surface_get_width(surface);
+    image.height = cairo_image_surface_get_height(surface);
+    image.premultiplied = true;
+    image.pixels.resize(size_t(image.width) * size_t(image.height) * 4);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < image.height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        uint8_t* out = image.pixel(0, y);
+        for (int x = 0; x < image.width; ++x, out += 4) {
+            uint32_t argb = row[x];
+            out[0] = uint8_t(argb >> 16);
+            out[1] = uint8_t(argb >> 8);
+            out[2] = uint8_t(argb);
+            out[3] = uint8_t(argb >> 24);
+        }
+    }
+    return image;
+}
+
+// Cuts a glyph's image down to its covered pixels (none: an empty image).
+void trimToInk(GlyphImage& glyph) {
+    const Image& image = glyph.image;
+    int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.pixel(x, y)[3]) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0) {
+        glyph = GlyphImage();
+        return;
+    }
+    if (x0 == 0 && y0 == 0 && x1 == image.width - 1 && y1 == image.height - 1)
+        return;
+    Image trimmed;
+    trimmed.width = x1 - x0 + 1;
+    trimmed.height = y1 - y0 + 1;
+    trimmed.premultiplied = true;
+    trimmed.pixels.resize(size_t(trimmed.width) * size_t(trimmed.height) * 4);
+    for (int y = 0; y < trimmed.height; ++y)
+        std::memcpy(trimmed.pixel(0, y), image.pixel(x0, y0 + y), size_t(trimmed.width) * 4);
+    glyph.left += x0;
+    glyph.top += y0;
+    glyph.image = std::move(trimmed);
+}
+
 }  // namespace
 
 TextExtents measureWithPango(const std::string& utf8, const TextStyle& style) {
@@ -254,27 +311,120 @@ RasterizedText rasterizeWithPango(const std::string& utf8, const TextStyle& styl
     pango_cairo_show_layout(cr, layout);
     cairo_surface_flush(surface);
 
-    // Cairo's ARGB32 is premultiplied, one native-endian 32-bit word per pixel.
-    result.image.width = width;
-    result.image.height = height;
-    result.image.premultiplied = true;
-    result.image.pixels.resize(size_t(width) * height * 4);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-        uint8_t* out = result.image.pixel(0, y);
-        for (int x = 0; x < width; ++x, out += 4) {
-            uint32_t argb = row[x];
-            out[0] = uint8_t(argb >> 16);
-            out[1] = uint8_t(argb >> 8);
-            out[2] = uint8_t(argb);
-            out[3] = uint8_t(argb >> 24);
-        }
-    }
-
+    result.image = imageOf(surface);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+    return result;
+}
+
+namespace {
+
+// The fonts that placed glyphs name, by the number in their keys; held for the process (Pango's
+// font map keeps them anyway).
+struct GlyphFonts {
+    std::vector<PangoFont*> fonts;
+    std::unordered_map<PangoFont*, uint32_t> numbers;
+
+    uint32_t numberOf(PangoFont* font) {
+        auto known = numbers.find(font);
+        if (known != numbers.end())
+            return known->second;
+        g_object_ref(font);
+        fonts.push_back(font);
+        return numbers[font] = uint32_t(fonts.size() - 1);
+    }
+};
+
+GlyphFonts& glyphFonts() {
+    static GlyphFonts fonts;
+    return fonts;
+}
+
+}  // namespace
+
+bool layoutGlyphsWithPango(const std::string& utf8, const TextStyle& style, GlyphLayout& out) {
+    out.glyphs.clear();
+    Layout laid(utf8, style);
+    PangoLayout* layout = laid.layout;
+    if (laid.extents.lineCount > 1 || laid.extents.cut || pango_layout_get_unknown_glyphs_count(layout) > 0 ||
+        laid.extents.size.width > kMaxImageSide || laid.extents.size.height > kMaxImageSide)
+        return false;
+    out.extents = laid.extents;
+    out.width = clampSide(laid.extents.size.width);
+    out.height = clampSide(laid.extents.size.height);
+    // Where pango_cairo_show_layout puts each glyph: the layout's origin, the run's start and
+    // baseline, the glyph's advance so far and offset, all in Pango units.
+    const int left = int(laid.left) * PANGO_SCALE, top = int(laid.top) * PANGO_SCALE;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    bool placed = true;
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (!run)
+            continue;
+        if (run->item->analysis.level % 2) {  // right to left: drawn whole
+            placed = false;
+            break;
+        }
+        PangoRectangle logical;
+        pango_layout_iter_get_run_extents(iter, nullptr, &logical);
+        const int baseline = top + pango_layout_iter_get_baseline(iter) - run->y_offset;
+        if (!run->item->analysis.font) {
+            placed = false;
+            break;
+        }
+        const uint32_t font = glyphFonts().numberOf(run->item->analysis.font);
+        int x = left + logical.x;
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& info = run->glyphs->glyphs[i];
+            if (info.glyph != PANGO_GLYPH_EMPTY) {
+                const int gx = x + info.geometry.x_offset, gy = baseline + info.geometry.y_offset;
+                GlyphLayout::Placed glyph;
+                glyph.key = GlyphKey{font, info.glyph, uint16_t(gx & (PANGO_SCALE - 1)),
+                                     uint16_t(gy & (PANGO_SCALE - 1))};
+                glyph.x = gx >> 10;  // floor, for negative positions too
+                glyph.y = gy >> 10;
+                out.glyphs.push_back(glyph);
+            }
+            x += info.geometry.width;
+        }
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    if (!placed)
+        out.glyphs.clear();
+    return placed;
+}
+
+GlyphImage rasterizeGlyphWithPango(const GlyphKey& key) {
+    GlyphImage result;
+    GlyphFonts& fonts = glyphFonts();
+    if (key.font >= fonts.fonts.size())
+        return result;
+    PangoFont* font = fonts.fonts[key.font];
+    PangoRectangle ink;
+    pango_font_get_glyph_extents(font, key.glyph, &ink, nullptr);
+    if (ink.width <= 0 || ink.height <= 0)
+        return result;
+    // The glyph at the same place inside its pixel as in the line, with a margin for
+    // antialiasing; the image is then trimmed to the pixels it covers.
+    const double subX = double(key.subX) / PANGO_SCALE, subY = double(key.subY) / PANGO_SCALE;
+    const int x0 = int(std::floor(double(ink.x) / PANGO_SCALE + subX)) - 2;
+    const int y0 = int(std::floor(double(ink.y) / PANGO_SCALE + subY)) - 2;
+    const int x1 = int(std::ceil(double(ink.x + ink.width) / PANGO_SCALE + subX)) + 2;
+    const int y1 = int(std::ceil(double(ink.y + ink.height) / PANGO_SCALE + subY)) + 2;
+    const int width = std::min(x1 - x0, kMaxImageSide), height = std::min(y1 - y0, kMaxImageSide);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_set_scaled_font(cr, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)));
+    cairo_glyph_t glyph{key.glyph, subX - x0, subY - y0};
+    cairo_show_glyphs(cr, &glyph, 1);
+    cairo_surface_flush(surface);
+    result.image = imageOf(surface);
+    result.left = x0;
+    result.top = y0;
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    trimToInk(result);
     return result;
 }
 
