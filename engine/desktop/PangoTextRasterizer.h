@@ -16,6 +16,9 @@ std::string registerFontFileWithPango(const std::string& assetName);
 // Pango's own layout gives them; false for any other text (wrapped, several lines,
 // right-to-left runs), which is drawn whole.
 bool layoutGlyphsWithPango(const std::string& utf8, const TextStyle& style, GlyphLayout& out);
+// The same line always laid out whole, never put together from pieces laid out before (for
+// tests that compare the two).
+bool layoutGlyphsWholeWithPango(const std::string& utf8, const TextStyle& style, GlyphLayout& out);
 GlyphImage rasterizeGlyphWithPango(const GlyphKey& key);
 
 class PangoTextRasterizer : public TextRasterizer {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/desktop/PangoTextRasterizer.h"
 #include "engine/text/TextRasterizer.h"
 #include "tests/text/TextAssets.h"
 
@@ -94,6 +95,49 @@ TEST_F(GlyphLayoutTest, GlyphsDrawnWhereTheLayoutPutsThemMakeTheWholePicture) {
             largest = std::max(largest, d);
         }
         EXPECT_EQ(differing, 0u) << "largest difference " << largest;
+    }
+}
+
+// A plain line is put together from words, spaces and digits laid out before; the result must
+// be the line Pango lays out whole, glyph for glyph.
+TEST_F(GlyphLayoutTest, ALinePutTogetherFromPiecesIsTheLineLaidOutWhole) {
+    struct Line {
+        const char* text;
+        const char* font;
+        float size;
+        const char* language;
+    };
+    const Line lines[] = {
+        {"Score 001234", "sans", 28, ""},
+        {"Line 07 score 000959 frame 00042", "sans", 20, ""},
+        {"  two  spaces ", "sans", 24, ""},
+        {"AVAWAY To 1/2 x2 = 10%", "fonts/dejavu/DejaVuSans.ttf", 33.5f, ""},
+        {"Best: 98,765!", "fonts/dejavu/DejaVuSans-Bold.ttf", 30, ""},
+        {"fi office 1100", "fonts/noto/NotoSans-Regular.ttf", 26, "tr"},
+        {"Level 12", "fonts/noto/NotoSans-Regular.ttf", 26, "de"},
+    };
+    for (const Line& line : lines) {
+        for (float boxHeight : {0.f, 61.f}) {
+            SCOPED_TRACE(std::string(line.text) + " in a box " + std::to_string(boxHeight) + " high");
+            TextStyle style = styleOf(line.font, line.size, Size(0, boxHeight), HAlign::Left, VAlign::Center);
+            style.language = line.language;
+            GlyphLayout pieces, whole;
+            // Twice: the second time every piece is one laid out before.
+            for (int pass = 0; pass < 2; ++pass)
+                ASSERT_TRUE(layoutGlyphsWithPango(line.text, style, pieces));
+            ASSERT_TRUE(layoutGlyphsWholeWithPango(line.text, style, whole));
+            EXPECT_EQ(pieces.extents.size, whole.extents.size);
+            EXPECT_EQ(pieces.extents.logical, whole.extents.logical);
+            EXPECT_EQ(pieces.extents.ink, whole.extents.ink);
+            EXPECT_EQ(pieces.width, whole.width);
+            EXPECT_EQ(pieces.height, whole.height);
+            ASSERT_EQ(pieces.glyphs.size(), whole.glyphs.size());
+            for (size_t g = 0; g < whole.glyphs.size(); ++g) {
+                EXPECT_TRUE(pieces.glyphs[g].key == whole.glyphs[g].key) << "glyph " << g;
+                EXPECT_EQ(pieces.glyphs[g].x, whole.glyphs[g].x) << "glyph " << g;
+                EXPECT_EQ(pieces.glyphs[g].y, whole.glyphs[g].y) << "glyph " << g;
+            }
+        }
     }
 }
 
