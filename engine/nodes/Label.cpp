@@ -207,6 +207,7 @@ void Label::setMaxLines(int lines) {
 void Label::relayout() {
     Redraw::request();
     _glyphs.clear();
+    _quadsFresh = false;
     switch (_kind) {
         case Kind::Font:
             layoutFont();
@@ -418,7 +419,16 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform, uint32_t 
                         uint8_t(color.b * _textColor.b / 255)};
         opacity = uint8_t(opacity * _textColor.a / 255);
     }
+    const bool same = _quadsFresh && _quads.size() == _glyphs.size() && color == _quadsColor &&
+                      opacity == _quadsOpacity && transform.a == _quadsTransform.a &&
+                      transform.b == _quadsTransform.b && transform.c == _quadsTransform.c &&
+                      transform.d == _quadsTransform.d && transform.tx == _quadsTransform.tx &&
+                      transform.ty == _quadsTransform.ty;
     _quads.resize(_glyphs.size());
+    _quadsFresh = true;
+    _quadsTransform = transform;
+    _quadsColor = color;
+    _quadsOpacity = opacity;
     // One submission per run of glyphs on the same texture (a text's glyphs are nearly always on
     // one page).
     for (size_t start = 0; start < _glyphs.size();) {
@@ -429,7 +439,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform, uint32_t 
         Texture2D* texture = page >= 0 ? TextAtlas::getInstance().pageTexture(page) : _texture;
         Color4B vertexColor =
             Renderer::quadColor(color, opacity, !texture || texture->hasPremultipliedAlpha());
-        for (size_t i = start; i < end; ++i) {
+        for (size_t i = same ? end : start; i < end; ++i) {
             const Glyph& glyph = _glyphs[i];
             Quad& quad = _quads[i];
             Renderer::setQuadPositions(quad, transform, glyph.rect);

@@ -152,7 +152,13 @@ protected:
     Texture2D* _texture = nullptr;  // retained; TrueType text only when the atlas had no room
     TextAtlas::Slot _slot;          // TrueType text drawn whole: its pixels on a shared page
     std::vector<Glyph> _glyphs;
-    std::vector<Quad> _quads;  // scratch for draw
+    // The quads last drawn, kept while the glyphs, transform and colour stay the same (a text of
+    // many glyphs that stands still is copied rather than transformed again).
+    std::vector<Quad> _quads;
+    bool _quadsFresh = false;
+    AffineTransform _quadsTransform;
+    Color3B _quadsColor;
+    uint8_t _quadsOpacity = 0;
 };
 
 }  // namespace eng
