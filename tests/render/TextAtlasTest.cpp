@@ -119,6 +119,37 @@ TEST_F(TextAtlasTest, GlyphsDrawTheSamePictureAsTheWholeText) {
     }
 }
 
+// A label's quads are kept while it stands still; whatever moves or tints it draws it anew.
+TEST_F(TextAtlasTest, ALabelMovedOrTintedAfterADrawShowsTheChange) {
+    struct Change {
+        const char* what;
+        void (*apply)(Label&);
+    };
+    const Change changes[] = {
+        {"moved", [](Label& l) { l.setPosition(130, 25); }},
+        {"scaled", [](Label& l) { l.setScale(1.5f); }},
+        {"rotated", [](Label& l) { l.setRotation(10); }},
+        {"text colour", [](Label& l) { l.setTextColor(eng::Color4B(255, 0, 0, 255)); }},
+        {"node colour", [](Label& l) { l.setColor(eng::Color3B(0, 255, 0)); }},
+        {"opacity", [](Label& l) { l.setOpacity(100); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        eng::Node* root = eng::Node::create();
+        Label* label = scoreLabel("Score 4321", 100, 30);
+        root->addChild(label);
+        gametest::renderToImage(*root, 220, 60);
+        change.apply(*label);
+        const eng::Image changed = gametest::renderToImage(*root, 220, 60);
+
+        eng::Node* fresh = eng::Node::create();
+        Label* same = scoreLabel("Score 4321", 100, 30);
+        change.apply(*same);
+        fresh->addChild(same);
+        EXPECT_EQ(changed.pixels, gametest::renderToImage(*fresh, 220, 60).pixels);
+    }
+}
+
 // Text of several lines is drawn whole into its slot.
 TEST_F(TextAtlasTest, AChangedTextIsRewrittenInItsSlotAndSentAsASubUpload) {
     eng::Node* root = eng::Node::create();
