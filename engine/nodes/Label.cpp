@@ -145,6 +145,9 @@ void Label::setString(const std::string& text) {
         return;
     }
     _text = text;
+    // A text that changes is drawn from glyphs until it has stood still for a while.
+    _fromGlyphs = _kind == Kind::Font;
+    _drawsUnchanged = 0;
     relayout();
 }
 
@@ -238,7 +241,7 @@ void Label::layoutFont() {
     style.hAlign = toTextAlign(_hAlign);
     style.vAlign = toTextAlign(_vAlign);
     style.maxLines = _maxLines;
-    if (layoutFontGlyphs(style))
+    if (_fromGlyphs && layoutFontGlyphs(style))
         return;
     text::RasterizedText raster = text::rasterize(_text, style);
     // Image rows run down from the content's top; node space runs up.
@@ -409,6 +412,13 @@ void Label::layoutCharMap() {
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags) {
+    if (_fromGlyphs && ++_drawsUnchanged >= kDrawsBeforeWhole) {
+        // The same pixels as one quad: cheaper to draw from now on than a quad per glyph.
+        const bool fromGlyphs = isDrawnFromGlyphs();
+        _fromGlyphs = false;
+        if (fromGlyphs)
+            relayout();
+    }
     if (_glyphs.empty() || _displayedOpacity == 0) {
         return;
     }

@@ -109,6 +109,12 @@ public:
     // Quads drawn: glyphs, or 1 for a TrueType text drawn whole (wrapped, several lines, right
     // to left). For tests and benchmarks.
     size_t getQuadCount() const { return _glyphs.size(); }
+    // A TrueType or system-font line whose text changes (setString) is drawn from glyphs kept on
+    // the shared text pages, so a new text draws only glyphs not drawn before; once it has been
+    // drawn this many times unchanged it is drawn whole again (one quad, the same pixels). Text
+    // set at creation, and text that is not one plain line, is drawn whole.
+    static constexpr int kDrawsBeforeWhole = 120;
+    bool isDrawnFromGlyphs() const { return _fromGlyphs && !_slot.valid() && !_texture; }
     // Where a TrueType label drawn whole has its pixels on the shared text pages (invalid: drawn
     // from cached glyphs, or a texture of its own).
     const TextAtlas::Slot& getAtlasSlot() const { return _slot; }
@@ -154,6 +160,8 @@ protected:
     std::vector<Glyph> _glyphs;
     // The quads last drawn, kept while the glyphs, transform and colour stay the same (a text of
     // many glyphs that stands still is copied rather than transformed again).
+    bool _fromGlyphs = false;  // see kDrawsBeforeWhole
+    int _drawsUnchanged = 0;
     std::vector<Quad> _quads;
     bool _quadsFresh = false;
     AffineTransform _quadsTransform;

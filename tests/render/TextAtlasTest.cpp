@@ -69,10 +69,15 @@ TEST_F(TextAtlasTest, AChangedTextDrawsOnlyGlyphsNotDrawnBefore) {
     TextAtlas& atlas = TextAtlas::getInstance();
     eng::Node* root = eng::Node::create();
     // A size no other test here uses, so that every glyph starts out new.
-    Label* score = Label::createWithSystemFont("Score 100", "sans", 27);
+    Label* score = Label::createWithSystemFont("Level", "sans", 27);
     score->setPosition(100, 30);
     root->addChild(score);
     gametest::renderToImage(*root, 200, 60);
+    EXPECT_FALSE(score->isDrawnFromGlyphs());  // a text set at creation is drawn whole
+    EXPECT_EQ(score->getQuadCount(), 1u);
+    score->setString("Score 100");
+    gametest::renderToImage(*root, 200, 60);
+    EXPECT_TRUE(score->isDrawnFromGlyphs());
     EXPECT_FALSE(score->getAtlasSlot().valid());
     EXPECT_EQ(score->getQuadCount(), 8u);  // the space has no ink
     struct Step {
@@ -94,7 +99,8 @@ TEST_F(TextAtlasTest, AChangedTextDrawsOnlyGlyphsNotDrawnBefore) {
 TEST_F(TextAtlasTest, GlyphsDrawTheSamePictureAsTheWholeText) {
     auto picture = [](const std::string& text, float x) {
         eng::Node* root = eng::Node::create();
-        Label* label = Label::createWithSystemFont(text, "sans", 28);
+        Label* label = Label::createWithSystemFont("", "sans", 28);
+        label->setString(text);  // drawn from glyphs when the rasterizer gives them
         label->setPosition(x, 30);
         label->setTextColor(eng::Color4B(255, 200, 80, 255));
         root->addChild(label);
@@ -136,18 +142,41 @@ TEST_F(TextAtlasTest, ALabelMovedOrTintedAfterADrawShowsTheChange) {
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         eng::Node* root = eng::Node::create();
-        Label* label = scoreLabel("Score 4321", 100, 30);
+        Label* label = scoreLabel("", 100, 30);
+        label->setString("Score 4321");
         root->addChild(label);
         gametest::renderToImage(*root, 220, 60);
+        ASSERT_TRUE(label->isDrawnFromGlyphs());
         change.apply(*label);
         const eng::Image changed = gametest::renderToImage(*root, 220, 60);
 
         eng::Node* fresh = eng::Node::create();
-        Label* same = scoreLabel("Score 4321", 100, 30);
+        Label* same = scoreLabel("", 100, 30);
+        same->setString("Score 4321");
         change.apply(*same);
         fresh->addChild(same);
         EXPECT_EQ(changed.pixels, gametest::renderToImage(*fresh, 220, 60).pixels);
     }
+}
+
+// A changed text that then stands still goes back to one quad, with the same pixels.
+TEST_F(TextAtlasTest, ATextThatStandsStillIsDrawnWholeAgain) {
+    eng::Node* root = eng::Node::create();
+    Label* label = scoreLabel("Score 0", 100, 30);
+    root->addChild(label);
+    label->setString("Score 77");
+    const eng::Image fromGlyphs = gametest::renderToImage(*root, 200, 60);
+    for (int draw = 1; draw < Label::kDrawsBeforeWhole - 1; ++draw)
+        gametest::renderToImage(*root, 200, 60);
+    EXPECT_TRUE(label->isDrawnFromGlyphs());
+    const eng::Image whole = gametest::renderToImage(*root, 200, 60);
+    EXPECT_FALSE(label->isDrawnFromGlyphs());
+    EXPECT_TRUE(label->getAtlasSlot().valid());
+    EXPECT_EQ(label->getQuadCount(), 1u);
+    EXPECT_EQ(whole.pixels, fromGlyphs.pixels);
+    label->setString("Score 78");  // changing again: glyphs again
+    gametest::renderToImage(*root, 200, 60);
+    EXPECT_TRUE(label->isDrawnFromGlyphs());
 }
 
 // Text of several lines is drawn whole into its slot.
