@@ -37,3 +37,23 @@ if(GAME_SANITIZE)
   add_library(sanitizer_defaults OBJECT ${CMAKE_BINARY_DIR}/SanitizerDefaults.cpp)
   link_libraries(sanitizer_defaults)
 endif()
+
+# ThreadSanitizer: everything of ours is instrumented (the engine, the phone library, the tests);
+# it cannot share a process with AddressSanitizer.
+if(GAME_SANITIZE_THREAD)
+  if(GAME_SANITIZE)
+    message(FATAL_ERROR "GAME_SANITIZE and GAME_SANITIZE_THREAD cannot be on together")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  # tests/tsan.supp: races inside the uninstrumented libraries under us, never in our code.
+  file(STRINGS ${CMAKE_SOURCE_DIR}/tests/tsan.supp suppressions REGEX "^[a-z_]+:")
+  list(JOIN suppressions "\\n" GAME_TSAN_SUPPRESSIONS)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/ThreadSanitizerDefaults.cpp.in ${CMAKE_BINARY_DIR}/ThreadSanitizerDefaults.cpp
+                 @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tsan.supp)
+  add_library(sanitizer_defaults OBJECT ${CMAKE_BINARY_DIR}/ThreadSanitizerDefaults.cpp)
+  # Plain code, so that a target built without the sanitizer may link it too.
+  target_compile_options(sanitizer_defaults PRIVATE -fno-sanitize=thread)
+  link_libraries(sanitizer_defaults)
+endif()

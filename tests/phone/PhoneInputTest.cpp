@@ -2,6 +2,8 @@
 // engine at the next frame in order, one touch at a time; floods and wrong orders leave one line.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/phone/Pbuffer.h"
 #include "tests/phone/PhoneFixture.h"
 #include "tests/phone/PhoneLibrary.h"
 
@@ -174,6 +177,120 @@ TEST_F(PhoneInputTest, WrongOrdersLeaveOneLineEach) {
     EXPECT_EQ(complaints[1], "PhoneHost: a touch moved or ended that never began; ignored");
     EXPECT_EQ(complaints[2].rfind("PhoneHost: low memory; dropped ", 0), 0u) << complaints[2];
     EXPECT_EQ(traceIn(log.lines()).size(), 0u);
+}
+
+// The app's two threads at once: the UI thread posts gestures, back presses and low-memory
+// warnings while the frame thread draws, goes to the background and back and gets a new GL
+// context (its textures decode on threads of their own). Whatever the interleaving, each
+// gesture arrives in order and none after its end, nothing is refused or dropped, and the build
+// under ThreadSanitizer (the tsan preset) or AddressSanitizer finds nothing to report.
+TEST_F(PhoneInputTest, TheUiThreadPostsThroughPausesAndLostContexts) {
+    phonetest::Pbuffer gl(360, 640);
+    launch();
+    StderrCapture log;
+    std::atomic<int> framesDone{0};
+    std::atomic<bool> stop{false};
+    int backs = 0, lowMemories = 0, gestures = 0;
+    std::thread ui([&] {
+        // At most a few gestures between two frames, so the queue stays below its cap.
+        constexpr int kGesturesPerFrame = 8;
+        int seen = -1, sinceFrame = 0;
+        for (int id = 100; !stop; ++id) {
+            if (framesDone != seen) {
+                seen = framesDone;
+                sinceFrame = 0;
+            }
+            if (sinceFrame++ == kGesturesPerFrame) {
+                while (framesDone == seen && !stop)
+                    std::this_thread::yield();
+                --id;
+                continue;
+            }
+            // Down the left edge, where no button of the game lies.
+            library.touch(Touch::Began, id, 4, 600);
+            for (int step = 1; step <= 8; ++step)
+                library.touch(Touch::Moved, id, 4, 600 - float(step) * 20);
+            library.touch(id % 5 ? Touch::Ended : Touch::Cancelled, id, 4, 420);
+            ++gestures;
+            if (id % 7 == 0) {  // a pair, so that a quit dialog that opens closes again
+                library.backPressed();
+                library.backPressed();
+                backs += 2;
+            }
+            if (id % 11 == 0) {
+                library.lowMemory();
+                ++lowMemories;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    auto drawFrames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            frames(1);
+            ++framesDone;
+        }
+    };
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        drawFrames(15);
+        library.pause();
+        drawFrames(5);
+        library.resume();
+        library.surfaceCreated();  // the context was lost in the background
+        library.surfaceChanged(360, 640);
+        drawFrames(15);
+    }
+    stop = true;
+    ui.join();
+    frames(1);
+
+    const std::vector<std::string> lines = log.lines();
+    const std::vector<Traced> trace = traceIn(lines);
+    // Gestures in the order posted; in each, began, moves up the screen, then its end. A gesture
+    // may lose its start or end to the background, where touches are only followed.
+    int complete = 0, tracedBacks = 0, gesture = -1, lastFrame = 0;
+    bool began = false, ended = false;
+    float lastY = 0;
+    for (size_t i = 0; i < trace.size(); ++i) {
+        const Traced& t = trace[i];
+        EXPECT_GE(t.frame, lastFrame) << "at " << i;
+        lastFrame = t.frame;
+        if (t.what == "back") {
+            ++tracedBacks;
+            continue;
+        }
+        char phase[16] = {};
+        int id = 0;
+        ASSERT_EQ(std::sscanf(t.what.c_str(), "touch %15s %d", phase, &id), 2) << t.what;
+        const std::string what = phase;
+        if (id != gesture) {
+            EXPECT_GT(id, gesture) << "gestures out of order at " << i;
+            gesture = id;
+            began = what == "began";
+            ended = false;
+        } else {
+            EXPECT_FALSE(ended) << t.what << " after its end, at " << i;
+            EXPECT_NE(what, "began") << "at " << i;
+            EXPECT_GT(t.y, lastY) << "moves out of order at " << i;
+        }
+        if (what == "ended" || what == "cancelled") {
+            ended = true;
+            complete += began;
+        }
+        lastY = t.y;
+    }
+    // Most arrive whole: only those around a pause lose a part.
+    EXPECT_GT(complete * 2, gestures) << complete << " whole gestures of " << gestures;
+    EXPECT_GT(tracedBacks, 0);
+    EXPECT_LE(tracedBacks, backs);
+    int lowMemoryLines = 0;
+    for (const std::string& line : lines) {
+        lowMemoryLines += line.rfind("PhoneHost: low memory; dropped ", 0) == 0;
+        EXPECT_EQ(line.find("ignored"), std::string::npos) << line;
+        EXPECT_EQ(line.find("dropping"), std::string::npos) << line;
+        EXPECT_EQ(line.find("asked to end"), std::string::npos) << line;
+    }
+    EXPECT_GT(lowMemoryLines, 0);
+    EXPECT_LE(lowMemoryLines, lowMemories);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ bool allowedNeeded(const std::string& name) {
         "libc.so",      "libm.so",   "libdl.so",      "libstdc++.so",   "libc++_shared.so", "libgcc_s.so",
         "libGLESv2.so", "libEGL.so", "libsqlite3.so", "libtinyxml2.so", "liblog.so"};
     // The dynamic loader and (sanitizer builds only) the sanitizers' runtimes.
-    static const std::vector<std::string> runtime = {"ld-linux-", "libasan.so", "libubsan.so"};
+    static const std::vector<std::string> runtime = {"ld-linux-", "libasan.so", "libubsan.so", "libtsan.so"};
     auto stem = name.substr(0, name.find(".so") + 3);
     if (std::find(allowed.begin(), allowed.end(), stem) != allowed.end())
         return true;

@@ -1,9 +1,5 @@
 // The phone library as an app's Java side drives it, through its exported entry points: the
 // right order plays the game; calls out of order leave one log line and nothing else.
-#if PHONE_TEST_EGL
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-#endif
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/phone/Pbuffer.h"
 #include "tests/phone/PhoneFixture.h"
 #include "tests/phone/PhoneLibrary.h"
 
@@ -135,70 +132,6 @@ TEST_F(PhoneLifecycleTest, FramesBeforeTheSurfaceLeaveOneLineEach) {
                                "PhoneHost::surfaceChanged: a surface without pixels; ignored"}));
 }
 
-// A context for the library to draw into, as the app's GL view would make; none on a machine
-// without EGL (then GL calls do nothing and only the pixels go unchecked).
-#if PHONE_TEST_EGL
-class Pbuffer {
-public:
-    Pbuffer(int width, int height) {
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getPlatformDisplay)
-            _display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (_display == EGL_NO_DISPLAY || !eglInitialize(_display, nullptr, nullptr))
-            return;
-        const EGLint config[] = {EGL_SURFACE_TYPE,
-                                 EGL_PBUFFER_BIT,
-                                 EGL_RENDERABLE_TYPE,
-                                 EGL_OPENGL_ES2_BIT,
-                                 EGL_RED_SIZE,
-                                 8,
-                                 EGL_GREEN_SIZE,
-                                 8,
-                                 EGL_BLUE_SIZE,
-                                 8,
-                                 EGL_ALPHA_SIZE,
-                                 8,
-                                 EGL_STENCIL_SIZE,
-                                 8,
-                                 EGL_NONE};
-        EGLConfig chosen{};
-        EGLint count = 0;
-        if (!eglChooseConfig(_display, config, &chosen, 1, &count) || count < 1)
-            return;
-        const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-        _surface = eglCreatePbufferSurface(_display, chosen, size);
-        eglBindAPI(EGL_OPENGL_ES_API);
-        const EGLint version[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-        _context = eglCreateContext(_display, chosen, EGL_NO_CONTEXT, version);
-        _current = _surface != EGL_NO_SURFACE && _context != EGL_NO_CONTEXT &&
-                   eglMakeCurrent(_display, _surface, _surface, _context);
-    }
-    ~Pbuffer() {
-        if (_display == EGL_NO_DISPLAY)
-            return;
-        eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        if (_context != EGL_NO_CONTEXT)
-            eglDestroyContext(_display, _context);
-        if (_surface != EGL_NO_SURFACE)
-            eglDestroySurface(_display, _surface);
-    }
-    bool current() const { return _current; }
-
-private:
-    EGLDisplay _display = EGL_NO_DISPLAY;
-    EGLSurface _surface = EGL_NO_SURFACE;
-    EGLContext _context = EGL_NO_CONTEXT;
-    bool _current = false;
-};
-#else
-class Pbuffer {
-public:
-    Pbuffer(int, int) {}
-    bool current() const { return false; }
-};
-#endif
-
 // The lines that say something went wrong in a run that should have none.
 std::vector<std::string> troubleIn(const std::vector<std::string>& lines) {
     std::vector<std::string> trouble;
@@ -212,7 +145,7 @@ std::vector<std::string> troubleIn(const std::vector<std::string>& lines) {
 // The right order: the game launches on the first size, draws the splash, keeps its settings in
 // the writable folder, stops in the background and ends on destroy.
 TEST_F(PhoneLifecycleTest, TheJavaSidesOrderPlaysTheGame) {
-    Pbuffer gl(360, 640);
+    phonetest::Pbuffer gl(360, 640);
     StderrCapture log;
     initWithAssets();
     library.surfaceCreated();
