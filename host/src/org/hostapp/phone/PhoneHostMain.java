@@ -80,6 +80,10 @@ public final class PhoneHostMain {
     static int run(String[] args) {
         Options options;
         List<HostScript.Command> script;
+        if (List.of(args).contains("--help")) {
+            System.out.println(USAGE);
+            return 0;
+        }
         try {
             options = parse(args);
             if (!options.hostConfig.isEmpty()) readCommandFile(options.hostConfig, "the host config");
@@ -102,7 +106,7 @@ public final class PhoneHostMain {
         try {
             System.loadLibrary("game");
             System.loadLibrary("phonehost_gl");
-            files = temporary ? Files.createTempDirectory("phone-host") : Path.of(options.files);
+            files = (temporary ? Files.createTempDirectory("phone-host") : Path.of(options.files)).toAbsolutePath();
             Files.createDirectories(files);
         } catch (UnsatisfiedLinkError | IOException | SecurityException error) {
             log("cannot start: " + error);
