@@ -30,7 +30,8 @@ Scenario resumedGame(const Case& c) {
     s.name = std::string("same-") + c.name;
     s.hostConfig = c.hostConfig;
     s.script = c.script;
-    s.args = {"--set", "toturialGuided=bool:true", "--set", "gameInfo=string:" + screentest::nineRowBoard(1234)};
+    s.args = {"--set", "toturialGuided=bool:true", "--set",
+              "gameInfo=string:" + screentest::nineRowBoard(1234)};
     s.args.insert(s.args.end(), c.extraArgs.begin(), c.extraArgs.end());
     return s;
 }
@@ -74,16 +75,22 @@ INSTANTIATE_TEST_SUITE_P(
     Games, SameAsRunner,
     testing::Values(
         // A first game to the over screen: no video, no full-screen ad.
-        Case{"over-screen", "ads.reward.load=fail\nads.full.load=fail\n",
-             std::string("wait 3\n") + screentest::kFinalMove + "wait 8\n", {}},
+        Case{"over-screen",
+             "ads.reward.load=fail\nads.full.load=fail\n",
+             std::string("wait 3\n") + screentest::kFinalMove + "wait 8\n",
+             {}},
         // The revive offer taken: the video plays and the game goes on.
-        Case{"revive", kVideos,
-             std::string("wait 18\n") + screentest::kFinalMove + "wait 5\n" + kTapRevive + "wait 5\n", {}},
+        Case{"revive",
+             kVideos,
+             std::string("wait 18\n") + screentest::kFinalMove + "wait 5\n" + kTapRevive + "wait 5\n",
+             {}},
         // Three revives in one game, the fourth over ends it.
         Case{"three-revives", kVideos, threeRevivesScript(), {}},
         // A confirmed restart above the score limit: the interstitial first, then a new game.
-        Case{"restart", "ads.reward.load=fail\nremote.classic_adi_cfg=1000\n",
-             std::string("wait 12\n") + kConfirmedRestart + "wait 7\n", {}}),
+        Case{"restart",
+             "ads.reward.load=fail\nremote.classic_adi_cfg=1000\n",
+             std::string("wait 12\n") + kConfirmedRestart + "wait 7\n",
+             {}}),
     [](const testing::TestParamInfo<Case>& param) {
         std::string name = param.param.name;
         for (char& ch : name)

@@ -32,10 +32,11 @@ screentest::ScenarioResult runPhoneHost(const screentest::Scenario& scenario) {
     std::ofstream(folder / "script.txt") << scenario.script;
     std::ofstream(folder / "host.properties") << scenario.hostConfig;
 
-    std::string command = "cd " + quoted(folder.string()) + " && TZ=UTC " +
-                          quoted(std::string(GAME_BINARY_DIR) + "/bin/phone-host") +
-                          " --stepped --lang en --files files --host-config host.properties --clock 1767000000"
-                          " --seed 7 --events events.jsonl --dump-settings --script script.txt";
+    std::string command =
+        "cd " + quoted(folder.string()) + " && TZ=UTC " +
+        quoted(std::string(GAME_BINARY_DIR) + "/bin/phone-host") +
+        " --stepped --lang en --files files --host-config host.properties --clock 1767000000"
+        " --seed 7 --events events.jsonl --dump-settings --script script.txt";
     for (const std::string& arg : scenario.args)
         command += " " + quoted(arg);
     command += " > settings.json 2> log.txt";
