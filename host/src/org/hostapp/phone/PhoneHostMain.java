@@ -8,10 +8,7 @@ import java.util.ArrayList;
 import java.util.Comparator;
 import java.util.List;
 import java.util.Locale;
-import java.util.concurrent.Callable;
 import java.util.concurrent.ExecutionException;
-import java.util.concurrent.ExecutorService;
-import java.util.concurrent.Executors;
 import java.util.stream.Stream;
 import org.hostapp.desktop.DesktopHost;
 
@@ -26,7 +23,6 @@ import org.hostapp.desktop.DesktopHost;
  * are the desktop host's Java classes, their reports timed on the game's time (GameTimeReports).
  */
 public final class PhoneHostMain {
-    private static final long FRAME_NANOS = 16_666_667L;  // 1/60 s
     private static final long MAX_COMMAND_FILE_BYTES = 4L << 20;
     private static final long DEFAULT_FRAMES = 600;
     // The game's design area covers the surface at the scale that fits its 720 x 1280 art.
@@ -34,18 +30,10 @@ public final class PhoneHostMain {
     private static final float ART_HEIGHT = 1280;
 
     private final Options options;
-    private final ExecutorService glThread =
-            Executors.newSingleThreadExecutor(runnable -> new Thread(runnable, "GLThread"));
     private final GameTimeReports reports = new GameTimeReports();
-    // GL thread state.
-    private long steppedNanos;
-    private long lastFrameNanos = -1;
-    private long nextPacedFrame;
-    private boolean resumed;
-    private long framesDrawn;
-    private boolean contextLive;
-    // UI thread state.
-    private boolean inputSinceFrame;
+    private GlThread gl;
+    private boolean contextLive;  // the GL thread's
+    private boolean inputSinceFrame;  // the UI thread's
 
     private PhoneHostMain(Options options) { this.options = options; }
 
@@ -123,6 +111,7 @@ public final class PhoneHostMain {
         if (!DesktopHost.start("", options.hostConfig, options.events)) return 1;
         DesktopHost.useReportClock(reports);
         int code = 0;
+        gl = new GlThread(options.stepped, reports);
         try {
             // onCreate: the library learns its folders, the device and a replayed run's seed and clock.
             if (options.seed != null) PhoneLib.nativeSetSeed(options.seed);
@@ -133,12 +122,9 @@ public final class PhoneHostMain {
             }
             initLibrary(files.toString());
             // The GL view's first surface.
-            if (!onGl(() -> {
-                contextLive = OffscreenGL.create(options.width, options.height);
-                if (!contextLive) return false;
-                PhoneLib.nativeSurfaceCreated();
-                PhoneLib.nativeSurfaceChanged(options.width, options.height);
-                return true;
+            if (!gl.call(() -> {
+                newContext(false);
+                return contextLive;
             })) {
                 log("no GL context");
                 code = 1;
@@ -146,7 +132,8 @@ public final class PhoneHostMain {
                 playScript(script);
                 if (options.dumpSettings) System.out.println(SettingsFile.dump(store));
             }
-            onGl(() -> {
+            gl.call(() -> {
+                gl.setDrawing(false);
                 PhoneLib.nativeDestroy();
                 OffscreenGL.destroy();
                 return true;
@@ -155,7 +142,7 @@ public final class PhoneHostMain {
             log("the GL thread failed: " + error.getCause());
             code = 1;
         } finally {
-            glThread.shutdown();
+            gl.stop();
             DesktopHost.useReportClock(null);
             DesktopHost.stop();
             if (temporary) deleteTree(files);
@@ -192,7 +179,7 @@ public final class PhoneHostMain {
                 }
                 case SCREENSHOT -> screenshot(c.file);
                 case PAUSE -> pause(c.seconds, c.loseContext);
-                case LOSE_CONTEXT -> onGl(() -> {
+                case LOSE_CONTEXT -> gl.call(() -> {
                     newContext(true);
                     return true;
                 });
@@ -205,6 +192,7 @@ public final class PhoneHostMain {
         if (inputSinceFrame) frames(1);
     }
 
+    /** A touch from the UI thread: design units from the bottom-left to surface pixels from the top-left. */
     private void touch(HostScript.Command c, int phase) {
         float scale = Math.min(options.width / ART_WIDTH, options.height / ART_HEIGHT);
         float x = c.x * scale;
@@ -218,99 +206,52 @@ public final class PhoneHostMain {
     }
 
     private void screenshot(String file) throws ExecutionException {
-        boolean written = onGl(() -> OffscreenGL.screenshot(file));
-        if (written) log("screenshot \"" + file + "\" after " + framesDrawnNow() + " frames");
+        boolean written = gl.call(() -> {
+            if (!gl.surfaceHasFrame()) log("screenshot \"" + file + "\": no frame drawn on this surface yet; it is empty");
+            return OffscreenGL.screenshot(file);
+        });
+        if (written) log("screenshot \"" + file + "\" after " + gl.framesDrawn() + " frames");
     }
 
     /** onPause, S seconds in the background (the GL context lost meanwhile, if asked), onResume. */
     private void pause(double seconds, boolean loseContext) throws ExecutionException {
-        onGl(() -> {
+        long nanos = Math.round(seconds * 1e9);
+        gl.call(() -> {
+            gl.setDrawing(false);
             PhoneLib.nativePause();
             if (loseContext) {
                 OffscreenGL.destroy();
                 contextLive = false;
             }
+            if (options.stepped) gl.advanceClock(nanos);  // the frame clock moves on while no frame runs
             return true;
         });
-        long nanos = Math.round(seconds * 1e9);
-        if (options.stepped) {
-            onGl(() -> {
-                steppedNanos += nanos;  // the frame clock moves on while no frame runs
-                return true;
-            });
-        } else {
-            sleep(nanos);
-        }
-        onGl(() -> {
+        if (!options.stepped) sleep(nanos);
+        gl.call(() -> {
             PhoneLib.nativeResume();
-            resumed = true;
+            gl.markResumed();
             if (loseContext) newContext(false);
+            gl.setDrawing(contextLive);
             return true;
         });
-    }
-
-    private long framesDrawnNow() throws ExecutionException {
-        return onGl(() -> framesDrawn);
     }
 
     private void frames(long count) throws ExecutionException {
-        if (count <= 0) return;
-        onGl(() -> {
-            for (long i = 0; i < count; i++) drawFrame();
-            return true;
-        });
-        inputSinceFrame = false;
+        gl.frames(count);
+        if (count > 0) inputSinceFrame = false;
     }
 
-    // ----- the GL thread -----
-
-    private void drawFrame() {
-        long now;
-        if (options.stepped) {
-            steppedNanos += FRAME_NANOS;
-            now = steppedNanos;
-        } else {
-            now = pacedFrameTime();
-        }
-        // The game time the library counts for this frame: what its reports are timed on.
-        double seconds;
-        if (lastFrameNanos < 0) seconds = 1.0 / 60.0;
-        else seconds = Math.min(0.1, Math.max(0, (now - lastFrameNanos) / 1e9));
-        if (resumed) seconds = 0;
-        resumed = false;
-        lastFrameNanos = now;
-        reports.beforeFrame(seconds);
-        PhoneLib.nativeDrawFrame(now);
-        framesDrawn++;
-    }
-
-    private long pacedFrameTime() {
-        long now = System.nanoTime();
-        if (nextPacedFrame == 0 || nextPacedFrame < now - FRAME_NANOS) nextPacedFrame = now;
-        long wait = nextPacedFrame - now;
-        if (wait > 0) sleep(wait);
-        nextPacedFrame += FRAME_NANOS;
-        return System.nanoTime();
-    }
-
-    /** A new EGL context, as a GL view makes one: onSurfaceCreated, then onSurfaceChanged. */
+    /** On the GL thread: a new EGL context, as a GL view makes one: onSurfaceCreated, onSurfaceChanged. */
     private void newContext(boolean dropOld) {
         contextLive = dropOld && contextLive ? OffscreenGL.recreate() : OffscreenGL.create(options.width, options.height);
+        gl.setDrawing(contextLive);
         if (!contextLive) {
             log("no new GL context");
             return;
         }
+        gl.surfaceMade();
         PhoneLib.nativeSurfaceCreated();
         PhoneLib.nativeSurfaceChanged(options.width, options.height);
-    }
-
-    private <T> T onGl(Callable<T> task) throws ExecutionException {
-        try {
-            return glThread.submit(task).get();
-        } catch (InterruptedException interrupted) {
-            Thread.currentThread().interrupt();
-            throw new ExecutionException(interrupted);
-        }
     }
 
     // ----- start-up -----
