@@ -91,6 +91,7 @@ public final class PhoneHostMain {
     private int play(List<HostScript.Command> script) {
         Path files;
         boolean temporary = options.files.isEmpty();
+        long loadStart = System.nanoTime();
         try {
             System.loadLibrary("game");
             System.loadLibrary("phonehost_gl");
@@ -130,6 +131,9 @@ public final class PhoneHostMain {
                 code = 1;
             } else {
                 playScript(script);
+                log("played " + gl.framesDrawn() + " frames, "
+                        + String.format(Locale.ROOT, "%.1f", (System.nanoTime() - loadStart) / 1e6)
+                        + " ms after System.loadLibrary");
                 if (options.dumpSettings) System.out.println(SettingsFile.dump(store));
             }
             gl.call(() -> {
