@@ -23,7 +23,7 @@ std::string readBytes(const std::string& path) {
     return bytes.str();
 }
 
-screentest::ScenarioResult runPhoneHost(const screentest::Scenario& scenario) {
+screentest::ScenarioResult runPhoneHost(const screentest::Scenario& scenario, bool paced) {
     screentest::ScenarioResult result;
     const fs::path folder = fs::path(GAME_BINARY_DIR) / "phone-host-scenarios" / scenario.name;
     fs::remove_all(folder);

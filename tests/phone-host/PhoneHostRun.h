@@ -9,7 +9,8 @@
 
 namespace phonehosttest {
 
-screentest::ScenarioResult runPhoneHost(const screentest::Scenario& scenario);
+// `paced`: frames at 60 Hz in real time and the real clock, instead of stepped frames.
+screentest::ScenarioResult runPhoneHost(const screentest::Scenario& scenario, bool paced = false);
 
 // A whole file's bytes ("" when missing).
 std::string readBytes(const std::string& path);

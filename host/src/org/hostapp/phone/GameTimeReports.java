@@ -12,7 +12,7 @@ import org.hostapp.desktop.DesktopHost;
  * the first frame 1/60 s and the first frame after a resume nothing, so a pause moves no report.
  */
 final class GameTimeReports implements DesktopHost.ReportClock {
-    private static final double SLACK = 1e-4;  // 1/60 s added up is a hair short of whole seconds
+    private static final double SLACK = 1e-6;  // the frame scheduler's
 
     private record Pending(double due, long order, Runnable report) {}
 
@@ -26,8 +26,12 @@ final class GameTimeReports implements DesktopHost.ReportClock {
         pending.add(new Pending(now + Math.max(0, seconds), order++, report));
     }
 
-    /** On the GL thread, before a frame of `seconds` game time: what falls due in it goes in first. */
-    void beforeFrame(double seconds) {
+    /**
+     * On the GL thread, before a frame of `seconds` game time: what falls due in it goes in first.
+     * The time is added up as the scheduler adds it: the Director's float frame time.
+     */
+    void beforeFrame(double frameSeconds) {
+        double seconds = (float) frameSeconds;
         while (true) {
             Runnable due;
             synchronized (this) {
