@@ -16,11 +16,12 @@ import org.hostapp.desktop.DesktopHost;
  * The phone host: plays the app's part around the phone library on this machine. It loads
  * libgame.so with System.loadLibrary, as an Activity does, initialises it from its UI thread (the
  * main thread here), and runs a GL thread that owns an off-screen EGL context and calls the
- * library's surface and frame entry points, paced at 60 Hz or stepped by exactly 1/60 s. The UI
- * thread plays a script of the headless runner's language: touches and the back key go through the
- * library's entry points from the UI thread, between frames, so a touch posted before frame N
- * arrives at frame N; pauses and lost contexts are done as a GL view does them. The app's services
- * are the desktop host's Java classes, their reports timed on the game's time (GameTimeReports).
+ * library's surface and frame entry points, paced at 60 Hz or stepped by exactly 1/60 s (GlThread).
+ * The UI thread plays a script of the headless runner's language: touches and the back key go
+ * through the library's entry points from the UI thread (while frames run when paced; between the
+ * granted frames when stepped, so a touch posted before frame N arrives at frame N); pauses and
+ * lost contexts are done as a GL view does them. The app's services are the desktop host's Java
+ * classes, their reports timed on the game's time (GameTimeReports).
  */
 public final class PhoneHostMain {
     private static final long MAX_COMMAND_FILE_BYTES = 4L << 20;
