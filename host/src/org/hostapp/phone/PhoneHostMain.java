@@ -174,10 +174,7 @@ public final class PhoneHostMain {
                 case DOWN -> touch(c, 0);
                 case MOVE -> touch(c, 1);
                 case UP -> touch(c, 2);
-                case CANCEL -> {
-                    PhoneLib.nativeTouchCancelled(0, 0, 0);
-                    inputSinceFrame = true;
-                }
+                case CANCEL -> touch(c, 3);  // at the design origin, as the runner's
                 case KEY_BACK -> {
                     PhoneLib.nativeBackPressed();
                     inputSinceFrame = true;
@@ -205,7 +202,8 @@ public final class PhoneHostMain {
         switch (phase) {
             case 0 -> PhoneLib.nativeTouchBegan(0, x, y);
             case 1 -> PhoneLib.nativeTouchMoved(0, x, y);
-            default -> PhoneLib.nativeTouchEnded(0, x, y);
+            case 2 -> PhoneLib.nativeTouchEnded(0, x, y);
+            default -> PhoneLib.nativeTouchCancelled(0, x, y);
         }
         inputSinceFrame = true;
     }
