@@ -6,29 +6,16 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/jni/AppClasses.h"
 #include "engine/jni/JniRuntime.h"
+#include "engine/jni/LocalFrame.h"
 
 namespace eng::jni {
 
 namespace {
-// Frees every local reference made for one call, whatever way the call leaves.
-class LocalFrame {
-public:
-    explicit LocalFrame(JNIEnv* env) : _env(env), _pushed(env->PushLocalFrame(32) == JNI_OK) {}
-    ~LocalFrame() {
-        if (_pushed)
-            _env->PopLocalFrame(nullptr);
-    }
-    bool ok() const { return _pushed; }
-
-private:
-    JNIEnv* _env;
-    bool _pushed;
-};
-
 // A new android.os.Bundle holding the entries in order; null when the class or a put is missing.
 jobject makeBundle(JNIEnv* env, const JavaBundle& bundle) {
-    jclass bundleClass = env->FindClass("android/os/Bundle");
+    jclass bundleClass = findAppClass(env, "android/os/Bundle");
     if (!bundleClass)
         return nullptr;
     jmethodID constructor = env->GetMethodID(bundleClass, "<init>", "()V");
@@ -104,7 +91,7 @@ bool JniBackend::hasStaticMethod(const std::string& classPath, const std::string
     if (!env)
         return false;
     LocalFrame frame(env);
-    jclass type = frame.ok() ? env->FindClass(classPath.c_str()) : nullptr;
+    jclass type = frame.ok() ? findAppClass(env, classPath) : nullptr;
     if (!type) {
         clearPendingException(env);
         return false;
@@ -128,7 +115,7 @@ std::optional<JavaResult> JniBackend::callStatic(const std::string& classPath, c
         clearPendingException(env);
         return std::nullopt;
     }
-    jclass type = env->FindClass(classPath.c_str());
+    jclass type = findAppClass(env, classPath);
     if (!type) {
         clearPendingException(env);
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/jni/AppClasses.h"
 #include "engine/jni/JavaCalls.h"
 #include "engine/jni/JniBackend.h"
 
@@ -143,8 +144,11 @@ std::string toUtf8(JNIEnv* env, jstring text) {
     return out;
 }
 
-jint onLibraryLoaded(JavaVM* vm) {
+jint onLibraryLoaded(JavaVM* vm, const std::vector<std::string>& appClasses) {
     setJavaVM(vm);
+    JNIEnv* env = nullptr;
+    if (!appClasses.empty() && vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK)
+        useAppClassLoader(env, appClasses);
     if (!getBackend())
         setBackend(std::make_shared<JniBackend>());
     return JNI_VERSION_1_6;

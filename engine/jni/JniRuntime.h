@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include <string>
+#include <vector>
 
 namespace eng::jni {
 
@@ -11,8 +12,10 @@ JavaVM* getJavaVM();
 void setJavaVM(JavaVM* vm);
 
 // What JNI_OnLoad does (the product's own entry point calls it): keep the VM and route static
-// calls to it unless the embedding program already chose a host. The JNI version wanted.
-jint onLibraryLoaded(JavaVM* vm);
+// calls to it unless the embedding program already chose a host. With `appClasses`, the app's
+// class loader and those classes are kept from the loading thread (AppClasses.h). The JNI
+// version wanted.
+jint onLibraryLoaded(JavaVM* vm, const std::vector<std::string>& appClasses = {});
 
 // The calling thread's environment; a thread the JVM does not know is attached first (and
 // detached when it ends). Null without a JVM.

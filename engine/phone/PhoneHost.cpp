@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
@@ -33,7 +35,7 @@ enum Mistake : unsigned {
     kNoSize = 1u << 3,
     kBadSize = 1u << 4,
     kNotLaunched = 1u << 5,
-    kNoAssets = 1u << 6,
+    kDestroyTwice = 1u << 6,
     kLateReplay = 1u << 7,
 };
 
@@ -64,6 +66,29 @@ const char* phaseName(PhoneInput::Event::Type type) {
         default:
             return "cancelled";
     }
+}
+
+// The asset folder to use, and where assets come from for the init line; one line when nothing
+// can be read.
+std::string chooseAssets(const PhoneConfig& config, std::string& from) {
+    FileUtils& files = FileUtils::getInstance();
+    files.setAssetSource(config.assetSource);
+    if (config.assetSource) {
+        from = "the Java side's asset source";
+        return {};
+    }
+    from = "\"" + config.assetRoot + "\"";
+    std::string problem = config.assetProblem;
+    std::error_code ec;
+    if (problem.empty() && config.assetRoot.empty())
+        problem = "no asset source";
+    else if (problem.empty() && !std::filesystem::is_directory(config.assetRoot, ec))
+        problem = "no asset folder \"" + config.assetRoot + "\"";
+    if (problem.empty())
+        return config.assetRoot;
+    log("PhoneHost::init: %s; every asset reads as missing", problem.c_str());
+    from = "none";
+    return {};
 }
 
 // The Java side's player when its class has every method; otherwise silence, said once.
@@ -125,11 +150,11 @@ void PhoneHost::init(const PhoneConfig& config) {
         return;
     }
     _initialised = true;
+    _ended = false;
     _reported = 0;
     FileUtils& files = FileUtils::getInstance();
-    if (config.assetRoot.empty())
-        reportOnce(kNoAssets, "PhoneHost::init: no asset folder; every asset reads as missing");
-    files.setAssetRoot(config.assetRoot);
+    std::string assetsFrom;
+    files.setAssetRoot(chooseAssets(config, assetsFrom));
     files.setWritablePath(config.writablePath);
     UserDefault::destroyInstance();
     if (config.writablePath.empty()) {
@@ -161,9 +186,9 @@ void PhoneHost::init(const PhoneConfig& config) {
         };
     }
     _lifecycle = std::make_unique<AppLifecycle>(std::move(factory));
-    log("PhoneHost::init: assets \"%s\", writable \"%s\", language \"%s\", country \"%s\", density %.2f",
-        config.assetRoot.c_str(), config.writablePath.c_str(), config.language.c_str(),
-        config.country.c_str(), double(_density));
+    log("PhoneHost::init: assets %s, writable \"%s\", language \"%s\", country \"%s\", density %.2f",
+        assetsFrom.c_str(), config.writablePath.c_str(), config.language.c_str(), config.country.c_str(),
+        double(_density));
     chooseSound();
 }
 
@@ -317,6 +342,10 @@ void PhoneHost::resume() {
 }
 
 void PhoneHost::destroy() {
+    if (_ended) {
+        reportOnce(kDestroyTwice, "PhoneHost::destroy: the application has already ended; ignored");
+        return;
+    }
     if (!_initialised) {
         reportOnce(kNoInit, "PhoneHost: a call before init; ignored until init");
         return;
@@ -338,9 +367,13 @@ void PhoneHost::destroy() {
     }
     _seed.reset();
     _clockEpoch.reset();
+    // The Java side's asset source is let go here, on a thread the JVM knows.
+    FileUtils::getInstance().setAssetSource(nullptr);
+    FileUtils::getInstance().setAssetRoot("");
     _surface = false;
     _paused = false;
     _initialised = false;
+    _ended = true;
     _reported = 0;  // the next life reports its own mistakes
     log("PhoneHost::destroy: the application ended after %llu frames",
         static_cast<unsigned long long>(_framesDrawn));

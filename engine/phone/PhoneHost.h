@@ -9,14 +9,20 @@
 #include "engine/platform/AppLifecycle.h"
 
 namespace eng {
+class AssetSource;
 class Renderer;
-}
+}  // namespace eng
 
 namespace eng::phone {
 
 // What the app's Java side hands over once, before anything else.
 struct PhoneConfig {
-    std::string assetRoot;     // a folder holding the asset tree ("" = none: nothing reads)
+    // Where the assets come from: the Java side's source, asked by name, or else a folder
+    // holding the asset tree. Neither: every asset reads as missing.
+    std::shared_ptr<AssetSource> assetSource;
+    std::string assetRoot;
+    // Why the Java side's source is unusable ("the asset source has no read ..."), or "".
+    std::string assetProblem;
     std::string writablePath;  // the app's own folder (settings.db lives there); "" = in memory
     std::string language;      // the device's language ("zh", "pt"); "" = English
     std::string country;       // the device's country ("TW"); may be empty
@@ -75,6 +81,7 @@ private:
     void dropUnusedMemory();
 
     bool _initialised = false;
+    bool _ended = false;  // destroyed, and no init since
     bool _surface = false;
     bool _paused = false;
     bool _traceInput = false;

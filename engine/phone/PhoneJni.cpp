@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/base/Log.h"
+#include "engine/jni/JavaAssetSource.h"
 #include "engine/jni/JniRuntime.h"
 #include "engine/phone/PhoneHost.h"
 
@@ -13,6 +14,24 @@ using eng::phone::PhoneHost;
 using eng::phone::PhoneInput;
 
 namespace {
+// The asset argument of init: a String names a folder; any other object is the Java side's
+// source, read by name.
+void readAssetArgument(JNIEnv* env, jobject assets, eng::phone::PhoneConfig& config) {
+    if (!assets)
+        return;
+    jclass stringClass = env->FindClass("java/lang/String");
+    const bool isFolder = stringClass && env->IsInstanceOf(assets, stringClass);
+    env->DeleteLocalRef(stringClass);
+    if (isFolder) {
+        config.assetRoot = eng::jni::toUtf8(env, static_cast<jstring>(assets));
+        return;
+    }
+    std::string missing;
+    config.assetSource = eng::jni::JavaAssetSource::create(env, assets, missing);
+    if (!config.assetSource)
+        config.assetProblem = "the asset source has no " + missing;
+}
+
 void post(PhoneInput::Event::Type type, jint pointerId = 0, jfloat x = 0, jfloat y = 0) {
     PhoneHost::getInstance().post({type, pointerId, eng::Vec2(x, y)});
 }
@@ -20,18 +39,22 @@ void post(PhoneInput::Event::Type type, jint pointerId = 0, jfloat x = 0, jfloat
 
 extern "C" {
 
-// static native void nativeInit(String assetRoot, String writablePath, String language,
+// static native void nativeInit(Object assets, String writablePath, String language,
 //                               String country, float density);
-JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeInit(JNIEnv* env, jclass, jstring assetRoot,
+// `assets`: an object with byte[] read(String) and boolean exists(String) (PhoneAssets), or a
+// String naming an asset folder.
+JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeInit(JNIEnv* env, jclass, jobject assets,
                                                                   jstring writablePath, jstring language,
                                                                   jstring country, jfloat density) {
+    PhoneHost& host = PhoneHost::getInstance();
     eng::phone::PhoneConfig config;
-    config.assetRoot = eng::jni::toUtf8(env, assetRoot);
+    if (!host.isInitialised())  // a second init only says so
+        readAssetArgument(env, assets, config);
     config.writablePath = eng::jni::toUtf8(env, writablePath);
     config.language = eng::jni::toUtf8(env, language);
     config.country = eng::jni::toUtf8(env, country);
     config.density = density;
-    PhoneHost::getInstance().init(config);
+    host.init(config);
 }
 
 // A replayed run, before nativeInit: static native void nativeSetSeed(long seed) (0 to

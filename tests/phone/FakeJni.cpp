@@ -4,6 +4,14 @@ namespace phonetest {
 
 namespace {
 
+// What the fake's class and object handles point at.
+struct Sentinel {
+    const char* name;
+};
+Sentinel gStringClass{"java/lang/String"};
+Sentinel gPlainClass{"a class without methods"};
+Sentinel gPlainObject{"an object of that class"};
+
 const std::u16string& unitsOf(jstring text) {
     return reinterpret_cast<const FakeJni::Text*>(text)->units;
 }
@@ -35,10 +43,31 @@ jint JNICALL getEnv(JavaVM* vm, void** env, jint) {
 }
 
 jclass JNICALL findClass(JNIEnv*, const char* path) {
+    if (std::string(path) == gStringClass.name)
+        return reinterpret_cast<jclass>(&gStringClass);
     FakeJni* self = FakeJni::provider;
+    if (!self)
+        return nullptr;
     auto it = self->_classes.find(path);
     return it == self->_classes.end() ? nullptr : reinterpret_cast<jclass>(const_cast<std::string*>(&*it));
 }
+// Every object the fake hands over is a string but the plain object.
+jboolean JNICALL isInstanceOf(JNIEnv*, jobject object, jclass type) {
+    const bool plain = object == FakeJni::plainObject();
+    return (type == reinterpret_cast<jclass>(&gStringClass)) != plain ? JNI_TRUE : JNI_FALSE;
+}
+jclass JNICALL getObjectClass(JNIEnv*, jobject object) {
+    return object == FakeJni::plainObject() ? reinterpret_cast<jclass>(&gPlainClass)
+                                            : reinterpret_cast<jclass>(&gStringClass);
+}
+jmethodID JNICALL getMethodID(JNIEnv*, jclass, const char*, const char*) {
+    return nullptr;  // no instance method anywhere
+}
+jobject JNICALL newGlobalRef(JNIEnv*, jobject object) {
+    return object;
+}
+void JNICALL deleteGlobalRef(JNIEnv*, jobject) {}
+
 jmethodID JNICALL getStaticMethodID(JNIEnv*, jclass, const char* name, const char*) {
     auto it = FakeJni::provider->_methods.insert(name).first;
     return reinterpret_cast<jmethodID>(const_cast<std::string*>(&*it));
@@ -94,6 +123,15 @@ FakeJni::FakeJni() {
     _env.ReleaseStringChars = releaseStringChars;
     _env.ExceptionCheck = exceptionCheck;
     _env.ExceptionClear = exceptionClear;
+    _env.FindClass = findClass;
+    _env.IsInstanceOf = isInstanceOf;
+    _env.GetObjectClass = getObjectClass;
+    _env.GetMethodID = getMethodID;
+    _env.NewGlobalRef = newGlobalRef;
+    _env.DeleteGlobalRef = deleteGlobalRef;
+    _env.PushLocalFrame = pushLocalFrame;
+    _env.PopLocalFrame = popLocalFrame;
+    _env.DeleteLocalRef = deleteLocalRef;
     _envHandle.functions = &_env;
     _vm.GetEnv = getEnv;
     _vm.AttachCurrentThread = attachCurrentThread;
@@ -111,17 +149,17 @@ FakeJni::~FakeJni() {
 void FakeJni::provideClass(const std::string& path) {
     _classes.insert(path);
     provider = this;
-    _env.FindClass = findClass;
     _env.GetStaticMethodID = getStaticMethodID;
     _env.CallStaticVoidMethodA = callStaticVoid;
     _env.CallStaticIntMethodA = callStaticInt;
     _env.CallStaticBooleanMethodA = callStaticBoolean;
     _env.CallStaticFloatMethodA = callStaticFloat;
     _env.CallStaticDoubleMethodA = callStaticDouble;
-    _env.PushLocalFrame = pushLocalFrame;
-    _env.PopLocalFrame = popLocalFrame;
-    _env.DeleteLocalRef = deleteLocalRef;
     _env.NewString = newString;
+}
+
+jobject FakeJni::plainObject() {
+    return reinterpret_cast<jobject>(&gPlainObject);
 }
 
 jstring FakeJni::string(const std::string& ascii) {

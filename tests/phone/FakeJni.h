@@ -21,6 +21,8 @@ public:
     JavaVM* vm() { return &_vmHandle; }
     // A Java string that lives as long as this object.
     jstring string(const std::string& ascii);
+    // An object of a class with no methods at all (not a String).
+    static jobject plainObject();
     // From now on threads attach, and the class at `path` ("org/hostapp/phone/PhoneSound") has
     // every static method asked for; each call is recorded by name and answers 0, false or 1
     // (an int). Other classes stay missing. One VM at a time may provide classes.

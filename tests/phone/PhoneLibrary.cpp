@@ -55,8 +55,12 @@ PhoneLibrary::~PhoneLibrary() {
 
 void PhoneLibrary::init(const std::string& assets, const std::string& writable, const std::string& language,
                         const std::string& country, float density) {
-    _init(_jni.env(), nullptr, _jni.string(assets), _jni.string(writable), _jni.string(language),
-          _jni.string(country), density);
+    init(_jni.string(assets), writable, language, country, density);
+}
+void PhoneLibrary::init(jobject assets, const std::string& writable, const std::string& language,
+                        const std::string& country, float density) {
+    _init(_jni.env(), nullptr, assets, _jni.string(writable), _jni.string(language), _jni.string(country),
+          density);
 }
 void PhoneLibrary::surfaceCreated() {
     _surfaceCreated(_jni.env(), nullptr);

@@ -20,7 +20,10 @@ public:
     const std::string& error() const { return _error; }
     FakeJni& jni() { return _jni; }
 
+    // `assets` names a folder; the other form hands any object (null, FakeJni::plainObject()).
     void init(const std::string& assets, const std::string& writable, const std::string& language,
+              const std::string& country, float density);
+    void init(jobject assets, const std::string& writable, const std::string& language,
               const std::string& country, float density);
     void surfaceCreated();
     void surfaceChanged(int width, int height);
@@ -39,7 +42,7 @@ private:
     void* _handle = nullptr;
     std::string _error;
     FakeJni _jni;
-    void (*_init)(JNIEnv*, jclass, jstring, jstring, jstring, jstring, jfloat) = nullptr;
+    void (*_init)(JNIEnv*, jclass, jobject, jstring, jstring, jstring, jfloat) = nullptr;
     void (*_surfaceCreated)(JNIEnv*, jclass) = nullptr;
     void (*_surfaceChanged)(JNIEnv*, jclass, jint, jint) = nullptr;
     jboolean (*_drawFrame)(JNIEnv*, jclass, jlong) = nullptr;

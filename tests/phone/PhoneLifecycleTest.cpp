@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -252,6 +253,75 @@ TEST_F(PhoneLifecycleTest, InitAfterDestroyStartsOver) {
         EXPECT_EQ(log.lines(),
                   std::vector<std::string>{"PhoneHost::destroy: the application ended after 10 frames"});
     }
+}
+
+// Asset arguments that read nothing: one line each, and the game runs on with every asset
+// missing (the usual missing-file lines: the splash finds no language list), its settings kept.
+TEST_F(PhoneLifecycleTest, UnusableAssetsLeaveOneLineAndEveryAssetReadsAsMissing) {
+    const std::string missingFolder = (writable / "no-such-folder").string();
+    const std::string aFile = (writable / "a-file").string();
+    std::FILE* file = std::fopen(aFile.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    struct Case {
+        const char* what;
+        std::function<void()> init;
+        std::string line;
+    };
+    const std::string noSource = "PhoneHost::init: no asset source; every asset reads as missing";
+    const std::vector<Case> cases = {
+        {"null", [&] { library.init(nullptr, writable.string(), "en", "US", 1.0f); }, noSource},
+        {"an empty folder name", [&] { library.init("", writable.string(), "en", "US", 1.0f); }, noSource},
+        {"a folder that is not there",
+         [&] { library.init(missingFolder, writable.string(), "en", "US", 1.0f); },
+         "PhoneHost::init: no asset folder \"" + missingFolder + "\"; every asset reads as missing"},
+        {"a file, not a folder", [&] { library.init(aFile, writable.string(), "en", "US", 1.0f); },
+         "PhoneHost::init: no asset folder \"" + aFile + "\"; every asset reads as missing"},
+        {"an object without read",
+         [&] { library.init(phonetest::FakeJni::plainObject(), writable.string(), "en", "US", 1.0f); },
+         "PhoneHost::init: the asset source has no read (Ljava/lang/String;)[B; every asset reads as "
+         "missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StderrCapture log;
+        c.init();
+        live = true;
+        library.surfaceCreated();
+        library.surfaceChanged(360, 640);
+        frames(120);
+        destroy();
+        const std::vector<std::string> lines = log.lines();
+        EXPECT_EQ(countOf(lines, c.line), 1u) << ::testing::PrintToString(lines);
+        EXPECT_EQ(countOf(lines, "MultiLanguageManager::init no language list db/language_support.json"), 1u)
+            << ::testing::PrintToString(lines);
+        EXPECT_EQ(countOf(lines, "PhoneHost::destroy: the application ended after 120 frames"), 1u);
+        EXPECT_TRUE(std::filesystem::exists(writable / "settings.db"));
+    }
+}
+
+// Destroy again after the end: one line however often, and a later init starts afresh.
+TEST_F(PhoneLifecycleTest, DestroyTwiceLeavesOneLine) {
+    initWithAssets();
+    library.surfaceCreated();
+    library.surfaceChanged(360, 640);
+    frames(5);
+    destroy();
+    StderrCapture log;
+    for (int i = 0; i < 3; ++i)
+        library.destroy();
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"PhoneHost::destroy: the application has already ended; ignored"});
+    initWithAssets();
+    library.surfaceCreated();
+    library.surfaceChanged(360, 640);
+    frames(5);
+    destroy();
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_EQ(countOf(lines, "PhoneHost::destroy: the application ended after 5 frames"), 1u)
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(countOf(lines, "PhoneHost::destroy: the application has already ended; ignored"), 1u);
+    EXPECT_EQ(countOf(lines, "PhoneHost: a call before init; ignored until init"), 0u);
 }
 
 }  // namespace

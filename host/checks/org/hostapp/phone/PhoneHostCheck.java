@@ -216,5 +216,9 @@ public final class PhoneHostCheck {
         check(assets.read("/etc/passwd") == null && assets.read("") == null && assets.read(null) == null, "absolute and empty names are refused");
         check(assets.read("./img/cell_ui.plist") != null, "a leading ./ is the same name");
         check(PhoneAssets.open(tree.resolve("none.zip").toString()) == null, "a missing package opens as none");
+        try (PhoneAssets none = new PhoneAssets(tree.resolve("none.zip").toString())) {
+            check(none.read("img/cell_ui.plist") == null && !none.exists("img/cell_ui.plist"),
+                  "a package made from a missing file reads nothing");
+        }
     }
 }

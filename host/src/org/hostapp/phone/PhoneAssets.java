@@ -8,7 +8,8 @@ import java.util.zip.ZipFile;
 
 /**
  * The app's assets as a phone app holds them: the files of the asset tree under "assets/" in
- * the app package (a zip). The native side reads a file by its asset name in one call.
+ * the app package (a zip). The native side reads a file by its asset name in one call: this is
+ * the asset source handed to {@code PhoneLib.nativeInit(new PhoneAssets(packagePath), ...)}.
  * Safe to use from any thread.
  */
 public final class PhoneAssets implements AutoCloseable {
@@ -17,11 +18,19 @@ public final class PhoneAssets implements AutoCloseable {
 
     private PhoneAssets(ZipFile zip) { this.zip = zip; }
 
+    /** The package at {@code path}; one that cannot be opened is logged and reads nothing. */
+    public PhoneAssets(String path) { this(openZip(path)); }
+
     /** The package at {@code path}, or null (logged) when it is missing or no zip. */
     public static PhoneAssets open(String path) {
+        ZipFile zip = openZip(path);
+        return zip == null ? null : new PhoneAssets(zip);
+    }
+
+    private static ZipFile openZip(String path) {
         try {
-            return new PhoneAssets(new ZipFile(new File(path)));
-        } catch (IOException e) {
+            return new ZipFile(new File(path));
+        } catch (IOException | RuntimeException e) {
             PhoneLog.log("PhoneAssets: cannot open the app package \"" + path + "\": " + e.getMessage());
             return null;
         }
@@ -42,7 +51,7 @@ public final class PhoneAssets implements AutoCloseable {
     public boolean exists(String name) { return entry(name) != null; }
 
     private ZipEntry entry(String name) {
-        if (name == null || name.isEmpty() || name.startsWith("/") || name.contains("\\")) return null;
+        if (zip == null || name == null || name.isEmpty() || name.startsWith("/") || name.contains("\\")) return null;
         for (String part : name.split("/")) {
             if (part.equals("..")) {
                 PhoneLog.log("PhoneAssets: refusing a name that leaves the asset tree: " + name);
@@ -54,5 +63,7 @@ public final class PhoneAssets implements AutoCloseable {
     }
 
     @Override
-    public void close() throws IOException { zip.close(); }
+    public void close() throws IOException {
+        if (zip != null) zip.close();
+    }
 }
