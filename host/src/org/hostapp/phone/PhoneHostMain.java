@@ -40,7 +40,8 @@ public final class PhoneHostMain {
 
     static final class Options {
         String script = "";
-        String assets = "";
+        String assets = "";      // an asset folder
+        String appPackage = "";  // or the app package (a zip with the tree under assets/)
         String files = "";
         String hostConfig = "";
         String events = "";
@@ -155,9 +156,10 @@ public final class PhoneHostMain {
         return code;
     }
 
-    /** The one place the library is initialised (its asset argument is the asset folder). */
+    /** The one place the library is initialised: the app package's asset source, or an asset folder. */
     private void initLibrary(String writablePath) {
-        PhoneLib.nativeInit(options.assets, writablePath, options.language, options.country, options.density);
+        Object assets = options.appPackage.isEmpty() ? options.assets : new PhoneAssets(options.appPackage);
+        PhoneLib.nativeInit(assets, writablePath, options.language, options.country, options.density);
     }
 
     // ----- the UI thread: the script -----
@@ -265,7 +267,14 @@ public final class PhoneHostMain {
             String arg = args[i];
             switch (arg) {
                 case "--script" -> o.script = value(args, ++i, arg);
-                case "--assets" -> o.assets = value(args, ++i, arg);
+                case "--assets" -> {
+                    o.assets = value(args, ++i, arg);
+                    o.appPackage = "";
+                }
+                case "--package" -> {
+                    o.appPackage = value(args, ++i, arg);
+                    o.assets = "";
+                }
                 case "--files" -> o.files = value(args, ++i, arg);
                 case "--host-config" -> o.hostConfig = value(args, ++i, arg);
                 case "--events" -> o.events = value(args, ++i, arg);
@@ -316,7 +325,8 @@ public final class PhoneHostMain {
               --script FILE          the headless runner's script language, played from the UI thread
               --stepped              every frame exactly 1/60 s later (default: paced at 60 Hz, real time)
               --seed N, --clock EPOCH_SECONDS   a replayed run (the clock: stepped runs only)
-              --assets DIR           the asset folder handed to the library
+              --package FILE         the app package whose assets/ the library reads (PhoneAssets)
+              --assets DIR           an asset folder instead (the later of the two counts)
               --files DIR            the app's writable folder (default: a fresh one, removed at exit)
               --set KEY=TYPE:VALUE   preset a setting in the writable folder's store
               --frame WxH            the surface in pixels (default 360x720)

@@ -8,7 +8,8 @@ package org.hostapp.phone;
 public final class PhoneLib {
     private PhoneLib() {}
 
-    public static native void nativeInit(String assetRoot, String writablePath, String language, String country,
+    /** `assets`: the app package's asset source (PhoneAssets), or a String naming an asset folder. */
+    public static native void nativeInit(Object assets, String writablePath, String language, String country,
                                          float density);
     public static native void nativeSurfaceCreated();
     public static native void nativeSurfaceChanged(int width, int height);
