@@ -24,6 +24,8 @@
 #include "engine/base/UserDefault.h"
 #include "engine/desktop/GLContext.h"
 #include "engine/desktop/Host.h"
+#include "engine/desktop/JavaText.h"
+#include "engine/desktop/PangoTextRasterizer.h"
 #include "engine/desktop/Script.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/InputQueue.h"
@@ -502,6 +504,7 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     }
     if (host.kind != jni::HostKind::None)
         jni::startHost(host);
+    const bool javaText = options.javaText && useJavaText();
     Director::getInstance().getView().setFrameSize(context.drawableSize());
     EventDispatcher::getInstance().attachToDirector();
 
@@ -535,6 +538,8 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
         s_renderer = nullptr;
         app.reset();
     }
+    if (javaText)
+        text::setTextRasterizer(std::make_shared<text::PangoTextRasterizer>());
     log("game: ended after %ld frames", frames);
     jni::stopHost();
     AudioEngine::end();

@@ -155,6 +155,25 @@ std::string gameLibraryPath() {
     return error ? std::string(info.dli_fname) : path.string();
 }
 
+bool startJvm(const std::string& hostJar) {
+    waitForPreparedJvm();
+    HostOptions options;
+    options.hostJar = hostJar;
+    const std::string jar = hostJarOf(options);
+    if (!std::filesystem::exists(jar)) {
+        eng::log("Host: the Java side %s is missing; no JVM", jar.c_str());
+        return false;
+    }
+    void* libjvm = openLibJvm();
+    JavaVM* vm = libjvm ? obtainJvm(libjvm, jar) : nullptr;
+    if (!vm) {
+        eng::log("Host: no JVM could start (libjvm %s)", libjvm ? "found" : "not found");
+        return false;
+    }
+    setJavaVM(vm);
+    return true;
+}
+
 void prepareHost(const HostOptions& options) {
     if (options.kind != HostKind::Desktop || gPreparedJvm.valid())
         return;

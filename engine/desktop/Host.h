@@ -44,6 +44,11 @@ struct HostHooks {
 };
 void setHostHooks(HostHooks hooks);
 
+// The process's JVM with the host jar ("" = next to the executable) on its class path, started if
+// none runs yet, whatever the host (the Java text backend needs one even with --host none); false
+// with one log line when there is no JDK runtime or no jar.
+bool startJvm(const std::string& hostJar = "");
+
 // Where libjvm is looked for: $JAVA_HOME/lib/server, then the system JDK 17.
 std::string findLibJvm();
 // The file of the loaded game library (the desktop host loads it again from Java).

@@ -105,6 +105,14 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o, 
                 error = "--host is none, fake or desktop, got \"" + v + "\"";
                 return false;
             }
+        } else if (arg == "--text") {
+            if (!value(v))
+                return false;
+            if (v != "pango" && v != "java") {
+                error = "--text is pango or java, got \"" + v + "\"";
+                return false;
+            }
+            o.javaText = v == "java";
         } else if (arg == "--no-host") {
             o.host = jni::HostKind::None;
         } else if (arg == "--host-config") {
@@ -160,6 +168,7 @@ std::string launchUsage() {
   --clock EPOCH_SECONDS    headless "now" at the first frame (default: the real time at start)
   --lang CODE, --country CODE   what the device reports (default: the process locale)
   --host none|fake|desktop, --no-host, --host-config FILE, --events FILE
+  --text pango|java        what draws the labels: Pango (default) or the phone's Java side
   --script FILE            headless script: wait S, down X Y, move X Y, up X Y, cancel,
                            key back, screenshot FILE, quit, # comments
   --frames N               stop after N frames

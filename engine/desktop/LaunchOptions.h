@@ -28,6 +28,7 @@ struct LaunchOptions {
     std::optional<jni::HostKind> host;
     std::string hostConfig;
     std::string events;
+    bool javaText = false;  // --text java: labels through the Java side, as on the phone
     std::vector<SettingPreset> presets;
     std::string script;
     std::optional<long> frames;

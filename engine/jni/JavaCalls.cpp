@@ -23,6 +23,10 @@ char returnKind(const std::string& descriptor) {
             return kind;
         case 'L':
             return descriptor.compare(close + 1, std::string::npos, "Ljava/lang/String;") == 0 ? 'L' : 0;
+        case '[':
+            if (descriptor.compare(close + 1, std::string::npos, "[I") == 0)
+                return 'i';
+            return descriptor.compare(close + 1, std::string::npos, "[B") == 0 ? 'b' : 0;
         default:
             return 0;
     }
@@ -117,6 +121,16 @@ double callDouble(const std::string& classPath, const std::string& name, const s
 std::string callString(const std::string& classPath, const std::string& name, const std::string& descriptor,
                        const JavaArgs& args) {
     return answerAs<std::string>(callStatic(classPath, name, descriptor, args), std::string());
+}
+
+std::vector<int32_t> callIntArray(const std::string& classPath, const std::string& name,
+                                  const std::string& descriptor, const JavaArgs& args) {
+    return answerAs<std::vector<int32_t>>(callStatic(classPath, name, descriptor, args), {});
+}
+
+std::vector<uint8_t> callByteArray(const std::string& classPath, const std::string& name,
+                                   const std::string& descriptor, const JavaArgs& args) {
+    return answerAs<std::vector<uint8_t>>(callStatic(classPath, name, descriptor, args), {});
 }
 
 }  // namespace eng::jni

@@ -25,6 +25,11 @@ double callDouble(const std::string& classPath, const std::string& name, const s
                   const JavaArgs& args = {});
 std::string callString(const std::string& classPath, const std::string& name, const std::string& descriptor,
                        const JavaArgs& args = {});
+// int[] and byte[] answers; empty when the method is missing or answered null.
+std::vector<int32_t> callIntArray(const std::string& classPath, const std::string& name,
+                                  const std::string& descriptor, const JavaArgs& args = {});
+std::vector<uint8_t> callByteArray(const std::string& classPath, const std::string& name,
+                                   const std::string& descriptor, const JavaArgs& args = {});
 // The raw answer, nullopt when the method is missing (logged once).
 std::optional<JavaResult> callStatic(const std::string& classPath, const std::string& name,
                                      const std::string& descriptor, const JavaArgs& args = {});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <variant>
@@ -22,15 +23,22 @@ struct JavaBundle {
     bool operator==(const JavaBundle&) const = default;
 };
 
+// A byte[] argument (a font file's bytes, say).
+struct JavaBytes {
+    std::vector<uint8_t> bytes;
+    bool operator==(const JavaBytes&) const = default;
+};
+
 // One argument of a static call; the descriptor says how it is passed.
-using JavaArg = std::variant<bool, int, float, double, std::string, JavaBundle>;
+using JavaArg = std::variant<bool, int, float, double, std::string, JavaBundle, JavaBytes>;
 using JavaArgs = std::vector<JavaArg>;
 
-// What a static call answered; monostate for a void method.
-using JavaResult = std::variant<std::monostate, bool, int, float, double, std::string>;
+// What a static call answered; monostate for a void method. A null array comes back empty.
+using JavaResult = std::variant<std::monostate, bool, int, float, double, std::string, std::vector<int32_t>,
+                                std::vector<uint8_t>>;
 
-// The return type of a method descriptor: 'V', 'Z', 'I', 'F', 'D', 'L' (a string) or 0 when the
-// descriptor is malformed.
+// The return type of a method descriptor: 'V', 'Z', 'I', 'F', 'D', 'L' (a string), 'i' (int[]),
+// 'b' (byte[]) or 0 when the descriptor is malformed or returns anything else.
 char returnKind(const std::string& descriptor);
 
 }  // namespace eng::jni

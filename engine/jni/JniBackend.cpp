@@ -65,8 +65,31 @@ bool toJValue(JNIEnv* env, const JavaArg& arg, jvalue& out) {
     } else if (const auto* bundle = std::get_if<JavaBundle>(&arg)) {
         out.l = makeBundle(env, *bundle);
         return out.l != nullptr;
+    } else if (const auto* bytes = std::get_if<JavaBytes>(&arg)) {
+        const auto size = static_cast<jsize>(bytes->bytes.size());
+        jbyteArray array = size == jsize(bytes->bytes.size()) ? env->NewByteArray(size) : nullptr;
+        if (!array)
+            return false;
+        env->SetByteArrayRegion(array, 0, size, reinterpret_cast<const jbyte*>(bytes->bytes.data()));
+        out.l = array;
+        return !env->ExceptionCheck();
     }
     return true;
+}
+
+// The elements of a Java array (empty for null); the array's local reference stays with the frame.
+std::vector<int32_t> intsOf(JNIEnv* env, jintArray array) {
+    std::vector<int32_t> values(array ? size_t(env->GetArrayLength(array)) : 0);
+    if (!values.empty())
+        env->GetIntArrayRegion(array, 0, jsize(values.size()), reinterpret_cast<jint*>(values.data()));
+    return values;
+}
+
+std::vector<uint8_t> bytesOf(JNIEnv* env, jbyteArray array) {
+    std::vector<uint8_t> values(array ? size_t(env->GetArrayLength(array)) : 0);
+    if (!values.empty())
+        env->GetByteArrayRegion(array, 0, jsize(values.size()), reinterpret_cast<jbyte*>(values.data()));
+    return values;
 }
 
 // A host that throws is logged once per method; the call then yields the default.
@@ -155,6 +178,20 @@ std::optional<JavaResult> JniBackend::callStatic(const std::string& classPath, c
             if (env->ExceptionCheck())
                 break;
             result = toUtf8(env, text);
+            break;
+        }
+        case 'i': {
+            auto array = static_cast<jintArray>(env->CallStaticObjectMethodA(type, method, argv));
+            if (env->ExceptionCheck())
+                break;
+            result = intsOf(env, array);
+            break;
+        }
+        case 'b': {
+            auto array = static_cast<jbyteArray>(env->CallStaticObjectMethodA(type, method, argv));
+            if (env->ExceptionCheck())
+                break;
+            result = bytesOf(env, array);
             break;
         }
         default:

@@ -14,6 +14,8 @@
 #include "engine/base/UserDefault.h"
 #include "engine/input/InputQueue.h"
 #include "engine/jni/JavaAudioBackend.h"
+#include "engine/jni/JavaTextRasterizer.h"
+#include "engine/jni/JniBackend.h"
 #include "engine/jni/JniRuntime.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Device.h"
@@ -104,6 +106,21 @@ void chooseSound() {
     AudioEngine::useSilentBackend();
 }
 
+// Labels through the Java side's canvas when its class has every method; otherwise the blank
+// stand-in, said once.
+void chooseText() {
+    if (!jni::getJavaVM())
+        return;
+    auto backend = std::make_shared<jni::JniBackend>();
+    const std::string missing = jni::JavaTextRasterizer::firstMissingMethod(*backend);
+    if (missing.empty()) {
+        text::setTextRasterizer(std::make_shared<jni::JavaTextRasterizer>(backend));
+        return;
+    }
+    log("PhoneHost::init: %s has no %s; labels are blank", jni::JavaTextRasterizer::kClass, missing.c_str());
+    text::setTextRasterizer(nullptr);
+}
+
 AppLifecycle::Factory& applicationFactory() {
     static AppLifecycle::Factory factory;
     return factory;
@@ -190,6 +207,7 @@ void PhoneHost::init(const PhoneConfig& config) {
         assetsFrom.c_str(), config.writablePath.c_str(), config.language.c_str(), config.country.c_str(),
         double(_density));
     chooseSound();
+    chooseText();
 }
 
 void PhoneHost::surfaceCreated() {

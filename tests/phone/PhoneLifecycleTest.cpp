@@ -79,6 +79,24 @@ TEST_F(PhoneLifecycleTest, WithoutTheJavaSoundClassSoundsAreSilent) {
             << "a call went to the missing class: " << line;
 }
 
+// Nor a PhoneText class: the first init says so once, labels are blank and nothing calls it.
+TEST_F(PhoneLifecycleTest, WithoutTheJavaTextClassLabelsAreBlank) {
+    StderrCapture log;
+    initWithAssets();
+    library.surfaceCreated();
+    library.surfaceChanged(360, 640);
+    frames(60);
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_EQ(countOf(lines,
+                      "PhoneHost::init: org/hostapp/phone/PhoneText has no rasterize "
+                      "(Ljava/lang/String;Ljava/lang/String;FIIIIILjava/lang/String;I)[I; labels are blank"),
+              1u)
+        << ::testing::PrintToString(lines);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("JavaTextRasterizer:"), std::string::npos)
+            << "a call went to the missing class: " << line;
+}
+
 // With the class there, sound goes to it: the pause and resume of the app reach Java.
 TEST_F(PhoneLifecycleTest, WithTheJavaSoundClassSoundGoesToIt) {
     library.jni().provideClass("org/hostapp/phone/PhoneSound");

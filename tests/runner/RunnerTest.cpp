@@ -303,6 +303,8 @@ TEST_F(RunnerTest, BadFlagsAreRefused) {
              {"--set", "k"},
              {"--seed", "-1"},
              {"--host", "phone"},
+             {"--text", "skia"},
+             {"--text"},
              {"--frames"},
              {"--what"},
          }) {

@@ -72,7 +72,7 @@ public final class PhoneHostCheck {
                 }
             }
         }
-        return new Ink(w, h, r[2], r[3], minX, minY, maxX, maxY, count);
+        return new Ink(w, h, r[PhoneText.LINES], r[PhoneText.UNKNOWN], minX, minY, maxX, maxY, count);
     }
 
     private static void save(int[] r, Path file) throws IOException {
@@ -89,12 +89,19 @@ public final class PhoneHostCheck {
         ImageIO.write(image, "png", file.toFile());
     }
 
+    private static int[] draw(String text, String font, float size, int boxW, int boxH, int h, int v) {
+        return PhoneText.rasterize(text, font, size, boxW, boxH, h, v, 0, "", WHITE);
+    }
+
     private record Label(String name, String text, String font, float size, int boxW, int boxH, int h, int v) {}
 
     private static void text(PhoneAssets assets, Path out) throws IOException {
         Files.createDirectories(out);
-        PhoneText.useAssets(assets);
         String font = "fonts/arialbd.ttf";
+        check(!PhoneText.registerFont(font, assets.read(font)).isEmpty(), "the game's font file registers");
+        check(PhoneText.registerFont("fonts/none.ttf", assets.read("fonts/none.ttf")).isEmpty(),
+                "a missing font file registers as nothing");
+        check(PhoneText.registerFont("fonts/bad.ttf", new byte[] {1, 2, 3}).isEmpty(), "bytes that are no font register as nothing");
         Label[] labels = {
             new Label("latin-wrapped", "Watch a video to clear the top rows!", font, 36, 420, 0, PhoneText.CENTER, PhoneText.TOP),
             new Label("latin-right", "Settings", font, 40, 400, 80, PhoneText.RIGHT, PhoneText.MIDDLE),
@@ -107,7 +114,7 @@ public final class PhoneHostCheck {
             new Label("mixed", "Score 分数 النتيجة 1234", font, 30, 0, 0, PhoneText.LEFT, PhoneText.TOP),
         };
         for (Label l : labels) {
-            int[] r = PhoneText.rasterize(l.text, l.font, l.size, l.boxW, l.boxH, l.h, l.v, WHITE);
+            int[] r = draw(l.text, l.font, l.size, l.boxW, l.boxH, l.h, l.v);
             Ink ink = ink(r);
             save(r, out.resolve(l.name + ".png"));
             check(r.length == PhoneText.HEADER + ink.width * ink.height, l.name + ": pixels and size in one array");
@@ -127,22 +134,22 @@ public final class PhoneHostCheck {
             }
             if (l.boxW > 0 && l.boxH == 0) {
                 check(ink.lines >= 2, l.name + ": wraps into lines (" + ink.lines + ")");
-                Ink oneLine = ink(PhoneText.rasterize(l.text, l.font, l.size, 0, 0, l.h, l.v, WHITE));
+                Ink oneLine = ink(draw(l.text, l.font, l.size, 0, 0, l.h, l.v));
                 check(oneLine.width > l.boxW, l.name + ": wider than its box on one line");
             }
         }
         // Arabic letters join: the word differs from its letters kept apart by non-joiners.
         String word = "العربية";
         String apart = word.chars().mapToObj(c -> String.valueOf((char) c)).collect(Collectors.joining("\u200c"));
-        int[] joined = PhoneText.rasterize(word, font, 40, 0, 0, 0, 0, WHITE);
-        int[] isolated = PhoneText.rasterize(apart, font, 40, 0, 0, 0, 0, WHITE);
+        int[] joined = draw(word, font, 40, 0, 0, 0, 0);
+        int[] isolated = draw(apart, font, 40, 0, 0, 0, 0);
         check(joined[0] < isolated[0], "Arabic is shaped: joined " + joined[0] + " px wide, apart " + isolated[0]);
         // Bad input: a missing font file, no text, a silly size.
-        Ink missing = ink(PhoneText.rasterize("Settings", "fonts/none.ttf", 30, 0, 0, 0, 0, WHITE));
+        Ink missing = ink(draw("Settings", "fonts/none.ttf", 30, 0, 0, 0, 0));
         check(missing.any(), "a missing font file falls back to the system's font");
-        int[] empty = PhoneText.rasterize("", font, 30, 0, 0, 0, 0, WHITE);
+        int[] empty = draw("", font, 30, 0, 0, 0, 0);
         check(empty[0] >= 1 && empty[1] >= 1, "an empty text is still a valid image");
-        int[] none = PhoneText.rasterize(null, font, -5, 0, 0, 0, 0, WHITE);
+        int[] none = draw(null, font, -5, 0, 0, 0, 0);
         check(none[0] >= 1 && none[1] >= 1, "no text and a negative size give a valid image");
     }
 

@@ -10,207 +10,395 @@ import java.awt.font.FontRenderContext;
 import java.awt.font.LineBreakMeasurer;
 import java.awt.font.TextAttribute;
 import java.awt.font.TextLayout;
+import java.awt.geom.Rectangle2D;
 import java.awt.image.BufferedImage;
 import java.awt.image.DataBufferInt;
 import java.io.ByteArrayInputStream;
 import java.io.IOException;
 import java.text.AttributedString;
+import java.text.BreakIterator;
 import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
+import java.util.Locale;
 import java.util.Map;
 
 /**
  * Lays out and draws a label the way a phone's canvas does for an engine, here with the JVM's
  * own text stack in headless mode: TextLayout shapes Arabic and Farsi and orders right-to-left
- * runs, LineBreakMeasurer wraps words at the box, and characters the font lacks (Chinese in a
- * Latin font) are drawn with an installed font that has them.
+ * runs, LineBreakMeasurer wraps words at the box with the language's line breaker, and runs of
+ * characters the font lacks (Chinese in a Latin font) are set in an installed font that has them.
  *
- * <p>{@link #rasterize} hands back everything in one array: width, height, line count, the
- * number of characters no installed font could draw, then width x height premultiplied ARGB
- * pixels, rows top to bottom.
+ * <p>{@link #rasterize} hands back everything in one array: the header (see the indices below),
+ * then image width x height premultiplied ARGB pixels, rows top to bottom. {@link #measure} is
+ * the same header without the pixels. Boxes are in pixels, y down from the image's top.
  */
 public final class PhoneText {
     public static final int LEFT = 0, CENTER = 1, RIGHT = 2;
     public static final int TOP = 0, MIDDLE = 1, BOTTOM = 2;
+    /** Indices of the header. */
+    public static final int WIDTH = 0, HEIGHT = 1, LINES = 2, UNKNOWN = 3, FLAGS = 4, SIZE_WIDTH = 5,
+            SIZE_HEIGHT = 6, LOGICAL = 7, INK = 11;
+    /** Bits of the FLAGS entry: an ellipsis stands for text left out; a line starts inside a word. */
+    public static final int CUT = 1, BROKE_WORD = 2;
     /** Where the pixels start in the array {@link #rasterize} returns. */
-    public static final int HEADER = 4;
+    public static final int HEADER = 15;
     // Larger than any texture a phone GPU of our range takes; text beyond it is clipped.
     private static final int MAX_SIDE = 4096;
-    // Families tried, in this order, for characters the label's font cannot draw.
+    private static final String ELLIPSIS = "\u2026";
+    private static final char SOFT_HYPHEN = '\u00ad';
+    // Families tried, in this order, for characters the label's font cannot draw; Arabic script
+    // tries its own faces first (their joining forms are complete, Farsi's letters too).
     private static final String[] FALLBACKS = {
         "DejaVu Sans", "Noto Sans", "Noto Sans Arabic", "Noto Naskh Arabic", "WenQuanYi Micro Hei",
         "Noto Sans CJK SC", "Droid Sans Fallback",
     };
+    private static final String[] ARABIC_FALLBACKS = {"Noto Sans Arabic", "Noto Naskh Arabic"};
 
     static {
         System.setProperty("java.awt.headless", "true");
     }
 
-    private static PhoneAssets assets;
     private static final Map<String, Font> fileFonts = new HashMap<>();
-    private static final Map<Integer, Font> fallbackByCodePoint = new HashMap<>();
+    private static final Map<String, Font> families = new HashMap<>();
+    private static final Map<String, Font> fallbackByRun = new HashMap<>();
     private static List<Font> fallbackFonts;
+    private static final FontRenderContext FRC = new FontRenderContext(null, true, true);
 
     private PhoneText() {}
 
-    /** Where font files named by labels are read from. */
-    public static synchronized void useAssets(PhoneAssets source) {
-        assets = source;
-        fileFonts.clear();
+    /**
+     * Makes the font file {@code name} (an asset name) usable by that name and by its family, from
+     * its bytes (the native side reads the asset). Returns the family, or "" (logged once) when
+     * the bytes are missing or no font.
+     */
+    public static synchronized String registerFont(String name, byte[] bytes) {
+        if (name == null) return "";
+        Font known = fileFonts.get(name);
+        if (known != null) return known.getFamily();
+        if (bytes == null || bytes.length == 0) {
+            PhoneLog.logOnce("font:" + name, "PhoneText: font file \"" + name + "\" is missing; the system's sans-serif stands in");
+            return "";
+        }
+        try {
+            Font font = Font.createFont(Font.TRUETYPE_FONT, new ByteArrayInputStream(bytes));
+            GraphicsEnvironment.getLocalGraphicsEnvironment().registerFont(font);
+            fileFonts.put(name, font);
+            return font.getFamily();
+        } catch (FontFormatException | IOException e) {
+            PhoneLog.logOnce("font:" + name, "PhoneText: \"" + name + "\" is no font (" + e.getMessage()
+                    + "); the system's sans-serif stands in");
+            return "";
+        }
     }
 
     /**
-     * Draws {@code text} in {@code font} (an asset name ending in .ttf/.otf/.ttc, or a family;
-     * "sans" is the system's sans-serif) at {@code size} pixels. A box width of 0 keeps each
-     * paragraph on one line; otherwise words wrap at it. A box height of 0 makes the image as
-     * tall as the text; otherwise the text is aligned in it vertically (and clipped to it).
-     * Alignment is what the screen shows: a right-aligned Arabic label sits at the right.
+     * Draws {@code text} in {@code font} (a registered font file's name, or a family; "sans" is
+     * the system's sans-serif) at {@code size} pixels. A box width of 0 keeps each paragraph on
+     * one line; otherwise words wrap at it, and with {@code maxLines} above 0 the last line kept
+     * ends in an ellipsis. A box height of 0 makes the image as tall as the text; otherwise the
+     * text is aligned in it vertically (and clipped to it). Alignment is what the screen shows: a
+     * right-aligned Arabic label sits at the right. {@code language} ("de", "ja", "" for none)
+     * picks the line breaker.
      */
     public static synchronized int[] rasterize(String text, String font, float size, int boxWidth, int boxHeight,
-            int hAlign, int vAlign, int argb) {
-        if (text == null) text = "";
-        if (!(size > 0) || size > 1000) size = 24;
-        Font base = resolve(font).deriveFont(size);
-        FontRenderContext frc = new FontRenderContext(null, true, true);
-
-        List<TextLayout> lines = new ArrayList<>();
-        int[] unknown = {0};
-        for (String paragraph : text.split("\n", -1)) {
-            if (paragraph.isEmpty()) {
-                lines.add(null);
-                continue;
-            }
-            AttributedString styled = styled(paragraph, base, unknown);
-            if (boxWidth > 0) {
-                LineBreakMeasurer measurer = new LineBreakMeasurer(styled.getIterator(), frc);
-                while (measurer.getPosition() < paragraph.length()) lines.add(measurer.nextLayout(boxWidth));
-            } else {
-                lines.add(new TextLayout(styled.getIterator(), frc));
-            }
-        }
-        // An empty line is as tall as a line of the font.
-        TextLayout blank = new TextLayout(" ", base, frc);
-        float textHeight = 0, textWidth = 0;
-        for (TextLayout line : lines) {
-            TextLayout l = line == null ? blank : line;
-            textHeight += l.getAscent() + l.getDescent() + l.getLeading();
-            if (line != null) textWidth = Math.max(textWidth, line.getVisibleAdvance());
-        }
-        // Marks of a fallback font (Arabic's below the line) may reach past the line's metrics:
-        // the first and last lines make room for their ink.
-        TextLayout first = lines.get(0) == null ? blank : lines.get(0);
-        TextLayout last = lines.get(lines.size() - 1) == null ? blank : lines.get(lines.size() - 1);
-        float topRoom = (float) Math.max(0, Math.ceil(-first.getBounds().getMinY() - first.getAscent()));
-        float bottomRoom = (float) Math.max(0, Math.ceil(last.getBounds().getMaxY() - last.getDescent()) + 1);
-        textHeight += topRoom + bottomRoom;
-        int width = side(boxWidth > 0 ? boxWidth : Math.ceil(textWidth));
-        int height = side(boxHeight > 0 ? boxHeight : Math.ceil(textHeight));
-
-        BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_INT_ARGB_PRE);
-        Graphics2D g = image.createGraphics();
-        g.setRenderingHint(RenderingHints.KEY_TEXT_ANTIALIASING, RenderingHints.VALUE_TEXT_ANTIALIAS_ON);
-        g.setRenderingHint(RenderingHints.KEY_ANTIALIASING, RenderingHints.VALUE_ANTIALIAS_ON);
-        g.setRenderingHint(RenderingHints.KEY_FRACTIONALMETRICS, RenderingHints.VALUE_FRACTIONALMETRICS_ON);
-        g.setColor(new Color(argb, true));
-        float free = boxHeight > 0 ? boxHeight - textHeight : 0;
-        float y = (vAlign == MIDDLE ? free / 2 : vAlign == BOTTOM ? free : 0) + topRoom;
-        for (TextLayout line : lines) {
-            TextLayout l = line == null ? blank : line;
-            y += l.getAscent();
-            if (line != null) {
-                float visible = line.getVisibleAdvance();
-                // Trailing spaces of a right-to-left line sit at its left: skip them.
-                float skip = line.isLeftToRight() ? 0 : line.getAdvance() - visible;
-                float x = hAlign == CENTER ? (width - visible) / 2 : hAlign == RIGHT ? width - visible : 0;
-                line.draw(g, x - skip, y);
-            }
-            y += l.getDescent() + l.getLeading();
-        }
-        g.dispose();
-
-        int[] pixels = ((DataBufferInt) image.getRaster().getDataBuffer()).getData();
-        int[] out = new int[HEADER + pixels.length];
-        out[0] = width;
-        out[1] = height;
-        out[2] = lines.size();
-        out[3] = unknown[0];
-        System.arraycopy(pixels, 0, out, HEADER, pixels.length);
-        return out;
+            int hAlign, int vAlign, int maxLines, String language, int argb) {
+        return new Layout(text, font, size, boxWidth, boxHeight, hAlign, vAlign, maxLines, language).draw(argb);
     }
 
-    private static int side(double v) { return (int) Math.max(1, Math.min(MAX_SIDE, v)); }
+    /** The header {@link #rasterize} would return, without drawing. */
+    public static synchronized int[] measure(String text, String font, float size, int boxWidth, int boxHeight,
+            int hAlign, int vAlign, int maxLines, String language) {
+        return new Layout(text, font, size, boxWidth, boxHeight, hAlign, vAlign, maxLines, language).header(0);
+    }
 
-    // The paragraph with every run of characters the font lacks set in a font that has them.
+    // One laid-out label: its lines and where each goes.
+    private static final class Layout {
+        final List<TextLayout> lines = new ArrayList<>();  // null: an empty line
+        final List<Float> xs = new ArrayList<>(), baselines = new ArrayList<>();
+        final int[] unknown = {0};
+        boolean cut, brokeWord;
+        int width, height;
+        float sizeWidth, sizeHeight;
+        Rectangle2D logical, ink;
+
+        Layout(String text, String font, float size, int boxWidth, int boxHeight, int hAlign, int vAlign,
+                int maxLines, String language) {
+            if (text == null) text = "";
+            if (!(size > 0) || size > 1000) size = 24;
+            Font base = resolve(font).deriveFont(size);
+            Locale locale = language == null || language.isEmpty() ? Locale.ROOT : Locale.forLanguageTag(language);
+            int limit = boxWidth > 0 && maxLines > 0 ? maxLines : Integer.MAX_VALUE;
+
+            String[] paragraphs = text.split("\n", -1);
+            for (int p = 0; p < paragraphs.length; p++) {
+                String paragraph = paragraphs[p];
+                if (lines.size() >= limit) {
+                    cut = true;
+                    break;
+                }
+                boolean more = p < paragraphs.length - 1;
+                if (paragraph.isEmpty()) {
+                    lines.add(null);
+                    continue;
+                }
+                AttributedString styled = styled(paragraph, base, unknown);
+                if (boxWidth <= 0) {
+                    lines.add(new TextLayout(styled.getIterator(), FRC));
+                    continue;
+                }
+                BreakIterator breaker = new LineBreaks(locale);
+                LineBreakMeasurer measurer = new LineBreakMeasurer(styled.getIterator(), breaker, FRC);
+                BreakIterator boundaries = new LineBreaks(locale);
+                boundaries.setText(paragraph);
+                while (measurer.getPosition() < paragraph.length()) {
+                    int start = measurer.getPosition();
+                    if (lines.size() == limit - 1) {
+                        // The last line allowed: the rest of the paragraph, cut to the width.
+                        TextLayout whole = measurer.nextLayout(Float.MAX_VALUE);
+                        if (whole.getVisibleAdvance() <= boxWidth && !more) {
+                            lines.add(whole);
+                        } else {
+                            lines.add(ellipsized(paragraph.substring(start), base, boxWidth));
+                            cut = true;
+                        }
+                        break;
+                    }
+                    TextLayout line = measurer.nextLayout(boxWidth);
+                    int end = measurer.getPosition();
+                    // A word broken at a soft hyphen shows the hyphen, as print does.
+                    if (end < paragraph.length() && paragraph.charAt(end - 1) == SOFT_HYPHEN) {
+                        line = layoutOf(paragraph.substring(start, end - 1) + "-", base);
+                    }
+                    lines.add(line);
+                    if (end < paragraph.length() && !boundaries.isBoundary(end)) brokeWord = true;
+                }
+            }
+            if (lines.isEmpty()) lines.add(null);
+            place(base, boxWidth, boxHeight, hAlign, vAlign);
+        }
+
+        // The start of `rest` that fits `boxWidth` with an ellipsis after it (at least the ellipsis).
+        private TextLayout ellipsized(String rest, Font base, int boxWidth) {
+            int low = 0, high = rest.length();
+            TextLayout best = layoutOf(ELLIPSIS, base);
+            while (low < high) {
+                int mid = (low + high + 1) / 2;
+                if (mid < rest.length() && Character.isLowSurrogate(rest.charAt(mid))) mid--;
+                if (mid <= low) break;
+                TextLayout candidate = layoutOf(rest.substring(0, mid).stripTrailing() + ELLIPSIS, base);
+                if (candidate.getVisibleAdvance() <= boxWidth) {
+                    best = candidate;
+                    low = mid;
+                } else {
+                    high = mid - 1;
+                }
+            }
+            return best;
+        }
+
+        private TextLayout layoutOf(String text, Font base) {
+            return new TextLayout(styled(text, base, new int[1]).getIterator(), FRC);
+        }
+
+        private void place(Font base, int boxWidth, int boxHeight, int hAlign, int vAlign) {
+            // An empty line is as tall as a line of the font.
+            TextLayout blank = new TextLayout(" ", base, FRC);
+            float linesHeight = 0, textWidth = 0;
+            for (TextLayout line : lines) {
+                TextLayout l = line == null ? blank : line;
+                linesHeight += l.getAscent() + l.getDescent() + l.getLeading();
+                if (line != null) textWidth = Math.max(textWidth, line.getVisibleAdvance());
+            }
+            // Marks of a fallback font (Arabic's below the line) may reach past the line's
+            // metrics: the first and last lines make room for their ink.
+            TextLayout first = lines.get(0) == null ? blank : lines.get(0);
+            TextLayout last = lines.get(lines.size() - 1) == null ? blank : lines.get(lines.size() - 1);
+            float topRoom = (float) Math.max(0, Math.ceil(-first.getBounds().getMinY() - first.getAscent()));
+            float bottomRoom = (float) Math.max(0, Math.ceil(last.getBounds().getMaxY() - last.getDescent()) + 1);
+            float textHeight = linesHeight + topRoom + bottomRoom;
+            sizeWidth = boxWidth > 0 ? boxWidth : (float) Math.ceil(textWidth);
+            sizeHeight = boxHeight > 0 ? boxHeight : (float) Math.ceil(textHeight);
+            width = side(sizeWidth);
+            height = side(sizeHeight);
+
+            float free = boxHeight > 0 ? boxHeight - textHeight : 0;
+            float top = Math.round(vAlign == MIDDLE ? free / 2 : vAlign == BOTTOM ? free : 0);
+            float y = top + topRoom;
+            float left = Float.MAX_VALUE;
+            for (TextLayout line : lines) {
+                TextLayout l = line == null ? blank : line;
+                y += l.getAscent();
+                float x = 0;
+                if (line != null) {
+                    float visible = line.getVisibleAdvance();
+                    // Trailing spaces of a right-to-left line sit at its left: skip them.
+                    float skip = line.isLeftToRight() ? 0 : line.getAdvance() - visible;
+                    x = (hAlign == CENTER ? (width - visible) / 2 : hAlign == RIGHT ? width - visible : 0) - skip;
+                    left = Math.min(left, x + skip);
+                    Rectangle2D bounds = line.getBounds();
+                    Rectangle2D placed = new Rectangle2D.Double(bounds.getX() + x, bounds.getY() + y,
+                            bounds.getWidth(), bounds.getHeight());
+                    if (bounds.getWidth() > 0 && bounds.getHeight() > 0) {
+                        if (ink == null) ink = placed;
+                        else ink = ink.createUnion(placed);
+                    }
+                }
+                xs.add(x);
+                baselines.add(y);
+                y += l.getDescent() + l.getLeading();
+            }
+            if (left == Float.MAX_VALUE) left = hAlign == CENTER ? width / 2f : hAlign == RIGHT ? width : 0;
+            logical = new Rectangle2D.Double(left, top + topRoom, textWidth, linesHeight);
+            if (ink == null) ink = new Rectangle2D.Double(left, top + topRoom, 0, 0);
+        }
+
+        int[] header(int pixels) {
+            int[] out = new int[HEADER + pixels];
+            out[WIDTH] = width;
+            out[HEIGHT] = height;
+            out[LINES] = lines.size();
+            out[UNKNOWN] = unknown[0];
+            out[FLAGS] = (cut ? CUT : 0) | (brokeWord ? BROKE_WORD : 0);
+            out[SIZE_WIDTH] = Math.round(sizeWidth);
+            out[SIZE_HEIGHT] = Math.round(sizeHeight);
+            box(out, LOGICAL, logical);
+            box(out, INK, ink);
+            return out;
+        }
+
+        private static void box(int[] out, int at, Rectangle2D r) {
+            int x0 = (int) Math.floor(r.getMinX()), y0 = (int) Math.floor(r.getMinY());
+            int x1 = (int) Math.ceil(r.getMaxX()), y1 = (int) Math.ceil(r.getMaxY());
+            out[at] = x0;
+            out[at + 1] = y0;
+            out[at + 2] = x1 - x0;
+            out[at + 3] = y1 - y0;
+        }
+
+        int[] draw(int argb) {
+            BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_INT_ARGB_PRE);
+            Graphics2D g = image.createGraphics();
+            g.setRenderingHint(RenderingHints.KEY_TEXT_ANTIALIASING, RenderingHints.VALUE_TEXT_ANTIALIAS_ON);
+            g.setRenderingHint(RenderingHints.KEY_ANTIALIASING, RenderingHints.VALUE_ANTIALIAS_ON);
+            g.setRenderingHint(RenderingHints.KEY_FRACTIONALMETRICS, RenderingHints.VALUE_FRACTIONALMETRICS_ON);
+            g.setColor(new Color(argb, true));
+            for (int i = 0; i < lines.size(); i++) {
+                if (lines.get(i) != null) lines.get(i).draw(g, xs.get(i), baselines.get(i));
+            }
+            g.dispose();
+            int[] pixels = ((DataBufferInt) image.getRaster().getDataBuffer()).getData();
+            int[] out = header(pixels.length);
+            System.arraycopy(pixels, 0, out, HEADER, pixels.length);
+            return out;
+        }
+    }
+
+    private static int side(double v) { return (int) Math.max(1, Math.min(MAX_SIDE, Math.ceil(v))); }
+
+    // Spaces and invisible controls (the word joiners of line breaking) draw nothing.
+    private static boolean needsNoGlyph(int cp) {
+        return Character.isWhitespace(cp) || Character.getType(cp) == Character.FORMAT;
+    }
+
+    // The paragraph with every run of characters the font lacks set in a font that has them all
+    // (so that an Arabic word stays in one face and its letters join), else character by character.
     private static AttributedString styled(String paragraph, Font base, int[] unknown) {
         AttributedString styled = new AttributedString(paragraph);
         styled.addAttribute(TextAttribute.FONT, base);
-        for (int i = 0; i < paragraph.length(); ) {
+        // A bold face's fallback is bold too (emboldened when it has no bold face), as the
+        // characters around it are.
+        int style = base.isBold() || base.getFontName().toLowerCase(Locale.ROOT).contains("bold") ? Font.BOLD : Font.PLAIN;
+        int i = 0;
+        while (i < paragraph.length()) {
             int cp = paragraph.codePointAt(i);
-            int next = i + Character.charCount(cp);
-            if (!base.canDisplay(cp) && !Character.isWhitespace(cp) && Character.getType(cp) != Character.FORMAT) {
-                Font fallback = fallbackFor(cp);
-                if (fallback == null) unknown[0]++;
-                else styled.addAttribute(TextAttribute.FONT, fallback.deriveFont(base.getSize2D()), i, next);
+            if (base.canDisplay(cp) || needsNoGlyph(cp)) {
+                i += Character.charCount(cp);
+                continue;
             }
-            i = next;
+            int end = i;
+            while (end < paragraph.length()) {
+                int c = paragraph.codePointAt(end);
+                if (base.canDisplay(c) && !needsNoGlyph(c)) break;
+                end += Character.charCount(c);
+            }
+            String run = paragraph.substring(i, end);
+            Font whole = fallbackFor(run);
+            if (whole != null) {
+                styled.addAttribute(TextAttribute.FONT, whole.deriveFont(style, base.getSize2D()), i, end);
+            } else {
+                for (int k = i; k < end; ) {
+                    int c = paragraph.codePointAt(k);
+                    int next = k + Character.charCount(c);
+                    if (!needsNoGlyph(c)) {
+                        Font one = fallbackFor(paragraph.substring(k, next));
+                        if (one == null) unknown[0]++;
+                        else styled.addAttribute(TextAttribute.FONT, one.deriveFont(style, base.getSize2D()), k, next);
+                    }
+                    k = next;
+                }
+            }
+            i = end;
         }
         return styled;
     }
 
-    private static Font fallbackFor(int cp) {
-        if (fallbackByCodePoint.containsKey(cp)) return fallbackByCodePoint.get(cp);
+    // The first installed font that draws every character of `run`, or null.
+    private static Font fallbackFor(String run) {
+        if (fallbackByRun.containsKey(run)) return fallbackByRun.get(run);
         if (fallbackFonts == null) {
             fallbackFonts = new ArrayList<>();
             Font[] installed = GraphicsEnvironment.getLocalGraphicsEnvironment().getAllFonts();
-            for (String family : FALLBACKS) {
-                for (Font f : installed) {
-                    if (f.getFamily().equals(family) && f.getStyle() == Font.PLAIN) {
-                        fallbackFonts.add(f);
-                        break;
-                    }
-                }
-            }
+            for (String family : FALLBACKS) addFamily(fallbackFonts, installed, family);
             for (Font f : installed) if (f.getStyle() == Font.PLAIN) fallbackFonts.add(f);
         }
+        List<Font> order = fallbackFonts;
+        if (Character.UnicodeScript.of(run.codePointAt(0)) == Character.UnicodeScript.ARABIC) {
+            order = new ArrayList<>();
+            Font[] installed = GraphicsEnvironment.getLocalGraphicsEnvironment().getAllFonts();
+            for (String family : ARABIC_FALLBACKS) addFamily(order, installed, family);
+            order.addAll(fallbackFonts);
+        }
         Font found = null;
-        for (Font f : fallbackFonts) {
-            if (f.canDisplay(cp)) {
+        for (Font f : order) {
+            if (f.canDisplayUpTo(run) == -1) {
                 found = f;
                 break;
             }
         }
-        fallbackByCodePoint.put(cp, found);
+        // Labels repeat; the cache stays small in a game's few hundred strings.
+        if (fallbackByRun.size() > 4096) fallbackByRun.clear();
+        fallbackByRun.put(run, found);
         return found;
+    }
+
+    private static void addFamily(List<Font> into, Font[] installed, String family) {
+        for (Font f : installed) {
+            if (f.getFamily().equals(family) && f.getStyle() == Font.PLAIN) {
+                into.add(f);
+                return;
+            }
+        }
     }
 
     private static Font resolve(String font) {
         if (font == null || font.isEmpty() || font.equalsIgnoreCase("sans")) return new Font(Font.SANS_SERIF, Font.PLAIN, 1);
-        String lower = font.toLowerCase();
+        Font file = fileFonts.get(font);
+        if (file != null) return file;
+        String lower = font.toLowerCase(Locale.ROOT);
         if (lower.endsWith(".ttf") || lower.endsWith(".otf") || lower.endsWith(".ttc")) {
-            Font cached = fileFonts.get(font);
-            if (cached != null) return cached;
-            byte[] bytes = assets == null ? null : assets.read(font);
-            Font loaded = null;
-            if (bytes != null) {
-                try {
-                    loaded = Font.createFont(Font.TRUETYPE_FONT, new ByteArrayInputStream(bytes));
-                } catch (FontFormatException | IOException e) {
-                    PhoneLog.logOnce("font:" + font, "PhoneText: \"" + font + "\" is no font (" + e.getMessage()
-                            + "); the system's sans-serif stands in");
-                }
-            } else {
-                PhoneLog.logOnce("font:" + font, "PhoneText: font file \"" + font + "\" is missing; the system's sans-serif stands in");
-            }
-            if (loaded == null) loaded = new Font(Font.SANS_SERIF, Font.PLAIN, 1);
-            fileFonts.put(font, loaded);
-            return loaded;
+            PhoneLog.logOnce("font:" + font, "PhoneText: font file \"" + font
+                    + "\" was never registered; the system's sans-serif stands in");
+            return new Font(Font.SANS_SERIF, Font.PLAIN, 1);
         }
+        Font known = families.get(font);
+        if (known != null) return known;
         Font family = new Font(font, Font.PLAIN, 1);
         if (!family.getFamily().equalsIgnoreCase(font) && !family.getName().equalsIgnoreCase(font)) {
             PhoneLog.logOnce("family:" + font, "PhoneText: no font family \"" + font + "\"; the system's sans-serif stands in");
-            return new Font(Font.SANS_SERIF, Font.PLAIN, 1);
+            family = new Font(Font.SANS_SERIF, Font.PLAIN, 1);
         }
+        families.put(font, family);
         return family;
     }
 }

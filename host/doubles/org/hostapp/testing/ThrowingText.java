@@ -1,0 +1,20 @@
+package org.hostapp.testing;
+
+/** A text class with the methods the native side calls, each throwing: its errors must not reach the game. */
+public final class ThrowingText {
+    private ThrowingText() {}
+
+    public static int[] rasterize(String text, String font, float size, int boxWidth, int boxHeight, int hAlign,
+            int vAlign, int maxLines, String language, int argb) {
+        throw new IllegalStateException("rasterize failed");
+    }
+
+    public static int[] measure(String text, String font, float size, int boxWidth, int boxHeight, int hAlign,
+            int vAlign, int maxLines, String language) {
+        throw new IllegalStateException("measure failed");
+    }
+
+    public static String registerFont(String name, byte[] bytes) {
+        throw new IllegalStateException("registerFont failed");
+    }
+}

@@ -1,0 +1,350 @@
+// Labels laid out and drawn by the phone's Java text class (host.jar's PhoneText) through a real
+// JVM, as the phone library does at init: what comes back must be a label the game can place.
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/desktop/Host.h"
+#include "engine/jni/JavaTextRasterizer.h"
+#include "engine/jni/JniBackend.h"
+#include "engine/jni/JniRuntime.h"
+#include "engine/render/TextAtlas.h"
+
+namespace {
+
+using eng::Rect;
+using eng::Size;
+using eng::jni::JavaTextRasterizer;
+using eng::text::HAlign;
+using eng::text::RasterizedText;
+using eng::text::TextStyle;
+using eng::text::VAlign;
+
+constexpr const char* kFont = "fonts/arialbd.ttf";
+
+// One JVM for the binary, host.jar (the text class) and doubles.jar (a class that throws) on its
+// class path, made before the first test.
+class JvmWithHostJar : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string classPath = std::string("-Djava.class.path=") + GAME_BINARY_DIR +
+                                "/host/host.jar:" + GAME_BINARY_DIR + "/host/doubles.jar";
+        // No -Xcheck:jni: the JDK's own font scaler trips it on every glyph outline.
+        std::string check = "-Xss2m";
+        std::vector<JavaVMOption> options(2);
+        options[0].optionString = classPath.data();
+        options[1].optionString = check.data();
+        JavaVMInitArgs args{};
+        args.version = JNI_VERSION_1_8;
+        args.nOptions = jint(options.size());
+        args.options = options.data();
+        JavaVM* vm = nullptr;
+        JNIEnv* env = nullptr;
+        ASSERT_EQ(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
+        eng::jni::setJavaVM(vm);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const gJvm =
+    ::testing::AddGlobalTestEnvironment(new JvmWithHostJar());
+
+// The calls of one class go to another (a double), or one method is hidden.
+class RoutedBackend : public eng::jni::JavaBackend {
+public:
+    std::string redirectTo;  // the class that answers instead of PhoneText
+    std::string hidden;      // a method that is not there
+    std::optional<eng::jni::JavaResult> callStatic(const std::string& classPath, const std::string& name,
+                                                   const std::string& descriptor,
+                                                   const eng::jni::JavaArgs& args) override {
+        if (name == hidden)
+            return std::nullopt;
+        return real.callStatic(route(classPath), name, descriptor, args);
+    }
+    bool hasStaticMethod(const std::string& classPath, const std::string& name,
+                         const std::string& descriptor) override {
+        return name != hidden && real.hasStaticMethod(route(classPath), name, descriptor);
+    }
+
+private:
+    std::string route(const std::string& classPath) const {
+        return redirectTo.empty() || classPath != JavaTextRasterizer::kClass ? classPath : redirectTo;
+    }
+    eng::jni::JniBackend real;
+};
+
+// The pixels with alpha above a threshold, as a box (empty when none).
+Rect inkOf(const eng::Image& image) {
+    int minX = image.width, minY = image.height, maxX = -1, maxY = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.pixel(x, y)[3] > 40) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    if (maxX < 0)
+        return Rect();
+    return Rect(float(minX), float(minY), float(maxX - minX + 1), float(maxY - minY + 1));
+}
+
+class JavaText : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::FileUtils::getInstance().setAssetRoot(std::string(GAME_BINARY_DIR) + "/assets");
+        backend = std::make_shared<RoutedBackend>();
+        rasterizer = std::make_unique<JavaTextRasterizer>(backend);
+        eng::logging::setCapture([this](const std::string& line) { lines.push_back(line); });
+    }
+    void TearDown() override { eng::logging::setCapture(nullptr); }
+
+    static TextStyle style(float width, float height, HAlign h, VAlign v = VAlign::Top, int maxLines = 0) {
+        TextStyle s;
+        s.font = kFont;
+        s.size = 30;
+        s.box = Size(width, height);
+        s.hAlign = h;
+        s.vAlign = v;
+        s.maxLines = maxLines;
+        return s;
+    }
+    size_t linesWith(const std::string& part) const {
+        return size_t(std::count_if(lines.begin(), lines.end(),
+                                    [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    }
+
+    std::shared_ptr<RoutedBackend> backend;
+    std::unique_ptr<JavaTextRasterizer> rasterizer;
+    std::vector<std::string> lines;
+};
+
+TEST_F(JavaText, TheTextClassHasEveryMethodTheRasterizerCalls) {
+    EXPECT_EQ(JavaTextRasterizer::firstMissingMethod(*backend), "");
+    EXPECT_NE(rasterizer->registerFontFile(kFont), "");
+}
+
+// Where the ink lands in a box, for each alignment and script; what the answer says of the ink
+// is what the pixels show.
+TEST_F(JavaText, LabelsLandWhereTheirAlignmentPutsThem) {
+    struct Case {
+        const char* name;
+        const char* text;
+        TextStyle style;
+        float expectLeft, expectRight;  // where the ink's middle may lie, as fractions of the width
+        int minLines;
+    };
+    const Case cases[] = {
+        {"left", "Settings", style(400, 80, HAlign::Left, VAlign::Center), 0.0f, 0.4f, 1},
+        {"centre", "Settings", style(400, 80, HAlign::Center, VAlign::Center), 0.45f, 0.55f, 1},
+        {"right", "Settings", style(400, 80, HAlign::Right, VAlign::Center), 0.6f, 1.0f, 1},
+        {"arabic right", "الإعدادات", style(400, 80, HAlign::Right, VAlign::Center), 0.6f, 1.0f, 1},
+        {"farsi left", "تنظیمات بازی", style(400, 80, HAlign::Left, VAlign::Center), 0.0f, 0.4f, 1},
+        {"wrapped", "Watch a video to clear the top rows and go on", style(220, 0, HAlign::Center), 0.4f,
+         0.6f, 3},
+        {"chinese wrapped", "观看视频以清除顶部的行并继续游戏", style(200, 0, HAlign::Left), 0.0f, 0.6f, 2},
+        {"arabic wrapped", "شاهد فيديو لمسح الصفوف العلوية من اللوحة", style(220, 0, HAlign::Right), 0.4f,
+         1.0f, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RasterizedText text = rasterizer->rasterize(c.text, c.style);
+        ASSERT_EQ(text.image.width, int(c.style.box.width));
+        if (c.style.box.height > 0) {
+            EXPECT_EQ(text.image.height, int(c.style.box.height));
+            // Centred vertically: the middle of the ink near the middle of the box.
+            EXPECT_NEAR(inkOf(text.image).getMidY(), c.style.box.height / 2, c.style.box.height / 6);
+        }
+        EXPECT_EQ(text.size.width, c.style.box.width);
+        EXPECT_GE(text.lineCount, c.minLines);
+        EXPECT_EQ(text.unknownGlyphs, 0);
+        EXPECT_TRUE(text.image.premultiplied);
+        const Rect drawn = inkOf(text.image);
+        ASSERT_GT(drawn.size.width, 0);
+        // Inside the image, not cut at its edges.
+        EXPECT_GT(drawn.origin.y, 0);
+        EXPECT_LT(drawn.getMaxY(), float(text.image.height));
+        const float middle = drawn.getMidX() / text.image.width;
+        EXPECT_GE(middle, c.expectLeft);
+        EXPECT_LE(middle, c.expectRight);
+        // The reported ink holds the drawn pixels (a pixel of antialiasing either way).
+        EXPECT_LE(text.ink.origin.x, drawn.origin.x + 1);
+        EXPECT_GE(text.ink.getMaxX(), drawn.getMaxX() - 1);
+        EXPECT_LE(text.ink.origin.y, drawn.origin.y + 1);
+        EXPECT_GE(text.ink.getMaxY(), drawn.getMaxY() - 1);
+        // measure answers the same layout without the pixels.
+        const eng::text::TextExtents extents = rasterizer->measure(c.text, c.style);
+        EXPECT_EQ(extents.size, text.size);
+        EXPECT_EQ(extents.lineCount, text.lineCount);
+        EXPECT_EQ(extents.ink, text.ink);
+        EXPECT_EQ(extents.logical, text.logical);
+    }
+}
+
+TEST_F(JavaText, AtMostMaxLinesTheLastCutWithAnEllipsis) {
+    const std::string text = "One two three four five six seven eight nine ten eleven twelve";
+    const RasterizedText free = rasterizer->rasterize(text, style(200, 0, HAlign::Left));
+    const RasterizedText cut = rasterizer->rasterize(text, style(200, 0, HAlign::Left, VAlign::Top, 2));
+    EXPECT_GT(free.lineCount, 2);
+    EXPECT_FALSE(free.cut);
+    EXPECT_EQ(cut.lineCount, 2);
+    EXPECT_TRUE(cut.cut);
+    EXPECT_LT(cut.size.height, free.size.height);
+    EXPECT_LE(inkOf(cut.image).getMaxX(), 200.0f);
+    // A text that fits is not cut.
+    EXPECT_FALSE(rasterizer->rasterize("One two", style(200, 0, HAlign::Left, VAlign::Top, 2)).cut);
+}
+
+TEST_F(JavaText, AWordLongerThanTheBoxBreaksInsideAndSaysSo) {
+    const eng::text::TextExtents extents =
+        rasterizer->measure("Abcdefghijklmnopqrstuvwxyz", style(120, 0, HAlign::Left));
+    EXPECT_GE(extents.lineCount, 2);
+    EXPECT_TRUE(extents.brokeWord);
+    EXPECT_FALSE(rasterizer->measure("Two words", style(120, 0, HAlign::Left)).brokeWord);
+}
+
+// Each language breaks lines where its own rules allow: Korean between words only, Japanese
+// never before a small kana nor leaving one character alone, any language never at a word
+// joiner. Where no allowed break fits, the word breaks and the answer says so.
+TEST_F(JavaText, LinesBreakWhereTheLanguageAllows) {
+    // Boxes a number of ideographs wide (and a little).
+    const float em = rasterizer->measure("設", style(0, 0, HAlign::Left)).size.width;
+    ASSERT_GT(em, 20.0f);
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* language;
+        float width;
+        bool brokeWord;
+    };
+    const Case cases[] = {
+        {"korean syllables stay together", "설정 변경하시겠습니까", "ko", 140, true},
+        {"without the language they part", "설정 변경하시겠습니까", "en", 140, false},
+        {"a word joiner holds", "ab⁠cd⁠ef⁠gh⁠ij⁠kl", "en", 60, true},
+        {"japanese breaks between characters", "設定を変更しますか", "ja", 100, false},
+        {"a small kana never starts a line", "ゲームをはじめよう", "ja", 3 * em + 2, false},
+        {"the last character never stands alone", "設定を変更しますか", "ja", 8 * em + 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextStyle s = style(c.width, 0, HAlign::Left);
+        s.language = c.language;
+        const eng::text::TextExtents extents = rasterizer->measure(c.text, s);
+        EXPECT_GE(extents.lineCount, 2);
+        EXPECT_EQ(extents.brokeWord, c.brokeWord);
+        EXPECT_LE(extents.ink.getMaxX(), c.width + 1);
+    }
+    // Nine characters in a box of eight: the last two go down together.
+    TextStyle s = style(8 * em + 2, 0, HAlign::Left);
+    s.language = "ja";
+    const RasterizedText two = rasterizer->rasterize("設定を変更しますか", s);
+    ASSERT_EQ(two.lineCount, 2);
+    s.language = "en";
+    EXPECT_EQ(rasterizer->rasterize("設定を変更しますか", s).lineCount, 2);
+    EXPECT_LT(inkOf(two.image).size.width,
+              inkOf(rasterizer->rasterize("設定を変更しますか", s).image).size.width);
+}
+
+// Odd input still gives a valid image and a sane size.
+TEST_F(JavaText, EmptyTextAndCharactersNoFontHas) {
+    const RasterizedText empty = rasterizer->rasterize("", style(0, 0, HAlign::Left));
+    EXPECT_GE(empty.image.width, 1);
+    EXPECT_GE(empty.image.height, 1);
+    EXPECT_EQ(inkOf(empty.image).size.width, 0);
+    EXPECT_EQ(empty.unknownGlyphs, 0);
+    // Plane 15's private use characters are in no installed font.
+    const RasterizedText unknown =
+        rasterizer->rasterize("A\xF3\xB0\x80\x80\xF3\xB0\x80\x81", style(0, 0, HAlign::Left));
+    EXPECT_EQ(unknown.unknownGlyphs, 2);
+    // Without a box: as wide and tall as the text.
+    const RasterizedText natural = rasterizer->rasterize("Settings", style(0, 0, HAlign::Left));
+    EXPECT_EQ(float(natural.image.width), natural.size.width);
+    EXPECT_GT(natural.size.width, 60.0f);
+    EXPECT_LT(natural.size.width, 200.0f);
+    EXPECT_EQ(natural.lineCount, 1);
+}
+
+TEST_F(JavaText, AFontFileThatIsMissingOrNoFontFallsBackOnce) {
+    EXPECT_EQ(rasterizer->registerFontFile("fonts/none.ttf"), "");
+    EXPECT_EQ(rasterizer->registerFontFile("fonts/none.ttf"), "");
+    EXPECT_EQ(linesWith("fonts/none.ttf"), 1u);
+    EXPECT_EQ(rasterizer->registerFontFile("manifest.json"), "");
+    TextStyle s = style(0, 0, HAlign::Left);
+    s.font = "fonts/none.ttf";
+    EXPECT_GT(inkOf(rasterizer->rasterize("Settings", s).image).size.width, 0);
+}
+
+// The Java side without a method, or throwing: one line each, blank labels of a sane size, and
+// nothing left pending that would break the next call.
+TEST_F(JavaText, AMissingMethodOrAJavaExceptionGivesABlankLabel) {
+    struct Case {
+        const char* name;
+        const char* redirect;
+        const char* hidden;
+        bool blankImage, blankMeasure;
+    };
+    const Case cases[] = {
+        {"missing rasterize", "", "rasterize", true, false},
+        {"missing measure", "", "measure", false, true},
+        {"throwing", "org/hostapp/testing/ThrowingText", "", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        backend->redirectTo = c.redirect;
+        backend->hidden = c.hidden;
+        JavaTextRasterizer broken(backend);
+        if (*c.hidden) {
+            EXPECT_EQ(JavaTextRasterizer::firstMissingMethod(*backend).rfind(c.hidden, 0), 0u);
+        }
+        const TextStyle s = style(300, 60, HAlign::Center);
+        for (int i = 0; i < 3; ++i) {
+            const RasterizedText text = broken.rasterize("Settings", s);
+            EXPECT_EQ(text.image.width == 1, c.blankImage);
+            EXPECT_EQ(text.size, Size(300, 60));
+            const eng::text::TextExtents extents = broken.measure("Settings", s);
+            EXPECT_EQ(extents.size, Size(300, 60));
+            // A blank measure knows no ink: the whole box stands for it.
+            EXPECT_EQ(extents.ink == Rect(0, 0, 300, 60), c.blankMeasure);
+        }
+        EXPECT_EQ(linesWith("JavaTextRasterizer:"), size_t(c.blankImage + c.blankMeasure))
+            << ::testing::PrintToString(lines);
+        backend->redirectTo.clear();
+        backend->hidden.clear();
+        EXPECT_GT(inkOf(JavaTextRasterizer(backend).rasterize("Settings", s).image).size.width, 0);
+    }
+}
+
+// Shared atlas pages take the Java side's labels as they take Pango's: the packed pixels are the
+// label's own.
+TEST_F(JavaText, LabelsGoOnSharedAtlasPages) {
+    eng::TextAtlas& atlas = eng::TextAtlas::getInstance();
+    for (const char* words : {"Settings", "الإعدادات", "设置"}) {
+        SCOPED_TRACE(words);
+        const RasterizedText text = rasterizer->rasterize(words, style(0, 0, HAlign::Left));
+        ASSERT_GT(text.image.width, 1);
+        eng::TextAtlas::Slot slot;
+        ASSERT_TRUE(atlas.store(slot, text.image));
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        atlas.imageCoordinates(slot, text.image.width, text.image.height, u0, v0, u1, v1);
+        const int left = int(std::lround(u0 * eng::TextAtlas::kPageSize));
+        const int top = int(std::lround(v0 * eng::TextAtlas::kPageSize));
+        EXPECT_EQ(int(std::lround(u1 * eng::TextAtlas::kPageSize)) - left, text.image.width);
+        const std::vector<uint8_t>& page = atlas.pagePixels(slot.page);
+        size_t differing = 0;
+        for (int y = 0; y < text.image.height; ++y)
+            for (int x = 0; x < text.image.width; ++x)
+                differing +=
+                    !std::equal(text.image.pixel(x, y), text.image.pixel(x, y) + 4,
+                                &page[(size_t(top + y) * eng::TextAtlas::kPageSize + size_t(left + x)) * 4]);
+        EXPECT_EQ(differing, 0u);
+        atlas.release(slot);
+    }
+}
+
+}  // namespace
