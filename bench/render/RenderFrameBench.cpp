@@ -150,6 +150,20 @@ void BM_JewelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_JewelFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The same frame drawn as a window with a kept picture draws it: recorded, compared with the
+// frame before, and drawn again only round the ten blocks that move.
+void BM_JewelFrameDrawnInPart(benchmark::State& state) {
+    if (!stage().setUp(state))
+        return;
+    stage().renderer.setPartialRedraw(true);
+    runFrames(state, buildJewelScene(80, 20, nullptr));
+    state.counters["drawn_in_part"] =
+        stage().renderer.getLastFrameDamage().kind == FrameDamage::Kind::Region ? 1 : 0;
+    stage().renderer.setPartialRedraw(false);
+    Director::getInstance().reset();
+}
+BENCHMARK(BM_JewelFrameDrawnInPart)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void BM_ThousandSprites(benchmark::State& state) {
     if (!stage().setUp(state))
         return;

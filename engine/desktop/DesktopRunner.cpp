@@ -104,6 +104,12 @@ public:
         director.setInputPump([] { InputQueue::getInstance().dispatchAll(); });
         director.setDrawFunction([this](Scene& scene) { drawScene(scene); });
         director.setDrawUnchangedFrames(_options.checkUnchangedFrames);
+        // Only what changed is drawn where the picture stays between frames: a window that
+        // keeps its back buffer, or headless when checked against whole frames.
+        const bool partial = _options.headless
+                                 ? _options.checkPartialFrames
+                                 : !_options.wholeFrames && GLContext::getInstance().preservesPicture();
+        _renderer.setPartialRedraw(partial);
         _last = std::chrono::steady_clock::now();
         _nextFrame = _last;
         size_t next = 0;
@@ -167,6 +173,10 @@ public:
         }
         if (!_options.screenshot.empty())
             screenshot(_options.screenshot);
+        if (_options.checkPartialFrames)
+            log("game: %ld frames checked against whole ones (%ld drawn in part, %ld not drawn), %ld "
+                "differed",
+                _partialChecked, _partialRegions, _partialNothing, _partialDiffered);
         if (_options.checkUnchangedFrames) {
             log("game: %ld unchanged frames checked, %ld differed", _unchangedChecked, _unchangedDiffered);
             director.setDrawUnchangedFrames(false);
@@ -187,9 +197,74 @@ private:
 
     void drawScene(Scene& scene) {
         const View& view = Director::getInstance().getView();
+        const bool checked = _options.checkPartialFrames && bindTarget(_partialTarget);
         _renderer.beginFrame(view.getViewPortRect(), view.getDesignResolutionSize());
         scene.visit(_renderer, AffineTransform::IDENTITY, 0);
         _renderer.endFrame();
+        if (checked)
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // Binds `target`, made at the drawable's size first. False when no target can be made.
+    bool bindTarget(std::unique_ptr<FrameBuffer>& target) {
+        const Size size = GLContext::getInstance().drawableSize();
+        const int w = int(size.width), h = int(size.height);
+        if (!target || target->width() != w || target->height() != h) {
+            target = std::make_unique<FrameBuffer>();
+            if (&target == &_partialTarget)
+                _renderer.forgetKeptPicture();
+            if (!target->create(w, h)) {
+                target.reset();
+                return false;
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
+        return true;
+    }
+
+    // The frame just drawn in part must equal the same frame drawn whole. Both are drawn into
+    // targets of the same kind (a window's surface and a texture round some blends differently
+    // by one step), the whole one by a renderer of its own, so that the partial picture builds
+    // on itself only.
+    void checkPartial(bool changed) {
+        Scene* scene = Director::getInstance().getRunningScene();
+        if (!changed || !scene || !_partialTarget)
+            return;
+        const Size size = GLContext::getInstance().drawableSize();
+        const int w = int(size.width), h = int(size.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, _partialTarget->framebuffer());
+        Image partial = readFramebufferPixels(0, 0, w, h);
+        if (!bindTarget(_wholeTarget))
+            return;
+        const View& view = Director::getInstance().getView();
+        _wholeRenderer.beginFrame(view.getViewPortRect(), view.getDesignResolutionSize());
+        scene->visit(_wholeRenderer, AffineTransform::IDENTITY, 0);
+        _wholeRenderer.endFrame();
+        Image whole = readFramebufferPixels(0, 0, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ++_partialChecked;
+        const FrameDamage::Kind kind = _renderer.getLastFrameDamage().kind;
+        _partialRegions += kind == FrameDamage::Kind::Region;
+        _partialNothing += kind == FrameDamage::Kind::Nothing;
+        if (partial.pixels != whole.pixels) {
+            ++_partialDiffered;
+            PixelRect differs;  // rows of the images run top to bottom
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const size_t at = (size_t(y) * w + x) * 4;
+                    if (!std::equal(&partial.pixels[at], &partial.pixels[at] + 4, &whole.pixels[at]))
+                        differs.unite({x, h - 1 - y, x + 1, h - y});
+                }
+            }
+            const PixelRect& drawn = _renderer.getLastFrameDamage().rect;
+            log("game: frame %ld drawn in part differs from the same frame drawn whole in (%d, %d)-(%d, %d); "
+                "drawn: %s (%d, %d)-(%d, %d)",
+                _frames, differs.x0, differs.y0, differs.x1, differs.y1,
+                kind == FrameDamage::Kind::Region  ? "in part"
+                : kind == FrameDamage::Kind::Whole ? "whole"
+                                                   : "nothing",
+                drawn.x0, drawn.y0, drawn.x1, drawn.y1);
+        }
     }
 
     // The app in the background for `seconds` of wall time, as a phone pauses it: no frame
@@ -202,8 +277,11 @@ private:
         else
             std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         _pausedSeconds += seconds;
-        if (withContextLoss && !GLContext::getInstance().replaceContext())
-            return;
+        if (withContextLoss) {
+            _renderer.forgetKeptPicture();
+            if (!GLContext::getInstance().replaceContext())
+                return;
+        }
         lifecycle::resume();
         if (withContextLoss)
             lifecycle::contextRecreated();
@@ -211,6 +289,7 @@ private:
 
     // The GL context goes at once, with nothing saved (render targets come back transparent).
     void loseContext() {
+        _renderer.forgetKeptPicture();
         std::string error;
         if (!GLContext::getInstance().replaceContext(&error)) {
             log("game: %s", error.c_str());
@@ -236,13 +315,16 @@ private:
         ++_frames;
         if (_options.checkUnchangedFrames)
             checkUnchanged(changed);
+        if (_options.checkPartialFrames)
+            checkPartial(changed);
         if (_options.headless) {
             // Nothing presents an off-screen frame, so nothing would hand it to the GL; Mesa's
             // software renderer then keeps every frame's commands queued (about 0.4 MB a frame).
             glFlush();
             return;
         }
-        if (changed)
+        // A frame that drew nothing (its picture equals the kept one) is not shown either.
+        if (changed && _renderer.getLastFrameDamage().kind != FrameDamage::Kind::Nothing)
             GLContext::getInstance().swapBuffers();
         pace();
     }
@@ -317,8 +399,11 @@ private:
                     // What the window showed may be gone (uncovered, resized, restored).
                     if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                        e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                        e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                        e.window.event == SDL_WINDOWEVENT_SHOWN) {
                         Redraw::request();
+                        _renderer.forgetKeptPicture();
+                    }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
@@ -375,7 +460,10 @@ private:
         Size size = GLContext::getInstance().drawableSize();
         if (scene)
             drawScene(*scene);
+        if (_options.checkPartialFrames && _partialTarget)
+            glBindFramebuffer(GL_FRAMEBUFFER, _partialTarget->framebuffer());
         Image image = readFramebufferPixels(0, 0, int(size.width), int(size.height));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         for (size_t i = 3; i < image.pixels.size(); i += 4)
             image.pixels[i] = 255;  // the screen is opaque
         image.premultiplied = false;
@@ -387,6 +475,14 @@ private:
 
     const LaunchOptions& _options;
     Renderer _renderer;
+    // --check-partial-frames: the kept picture, and the same frames drawn whole
+    std::unique_ptr<FrameBuffer> _partialTarget;
+    Renderer _wholeRenderer;
+    std::unique_ptr<FrameBuffer> _wholeTarget;
+    long _partialChecked = 0;
+    long _partialRegions = 0;
+    long _partialNothing = 0;
+    long _partialDiffered = 0;
     long _frames = 0;
     std::optional<uint64_t> _lastHash;
     long _unchangedChecked = 0;

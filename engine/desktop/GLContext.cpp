@@ -1,5 +1,6 @@
 #include "engine/desktop/GLContext.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
 
 #include <optional>
@@ -51,6 +52,7 @@ bool GLContext::open(const Options& options, std::string* error) {
         if (window && SDL_GL_MakeCurrent(window, _context) == 0) {
             SDL_DestroyWindow(_window);
             _window = window;
+            preserveBackBuffer();
             return true;
         }
         if (window)
@@ -126,6 +128,8 @@ bool GLContext::open(const Options& options, std::string* error) {
     if (!_context)
         return fail("cannot create a GL context");
     SDL_GL_MakeCurrent(_window, _context);
+    _egl = !fellBackToGlx && driver && std::string(driver) != "offscreen";
+    preserveBackBuffer();
     // Objects made in a context this process closed are made again in this one.
     if (_closedWithObjects) {
         _closedWithObjects = false;
@@ -136,9 +140,10 @@ bool GLContext::open(const Options& options, std::string* error) {
         log("GLContext: no vsync (%s); frames are paced by sleeping", SDL_GetError());
     if (_headless)
         SDL_GL_SetSwapInterval(0);
-    log("GLContext: %s on %s (%s driver%s)", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+    log("GLContext: %s on %s (%s driver%s%s)", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
         reinterpret_cast<const char*>(glGetString(GL_RENDERER)), SDL_GetCurrentVideoDriver(),
-        fellBackToGlx ? ", GLX after EGL failed" : "");
+        fellBackToGlx ? ", GLX after EGL failed" : "",
+        _headless ? "" : (_preserved ? ", picture kept across swaps" : ", picture not kept across swaps"));
     return true;
 }
 
@@ -186,7 +191,31 @@ bool GLContext::replaceContext(std::string* error) {
         return false;
     }
     SDL_GL_SetSwapInterval(_headless ? 0 : 1);
+    preserveBackBuffer();
     return true;
+}
+
+void GLContext::preserveBackBuffer() {
+    _preserved = false;
+    if (_headless || !_egl)
+        return;
+    // Through SDL's loader: the same EGL library its context came from, and none linked here.
+    auto getDisplay = reinterpret_cast<EGLDisplay (*)()>(SDL_GL_GetProcAddress("eglGetCurrentDisplay"));
+    auto getSurface = reinterpret_cast<EGLSurface (*)(EGLint)>(SDL_GL_GetProcAddress("eglGetCurrentSurface"));
+    auto setAttribute = reinterpret_cast<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint)>(
+        SDL_GL_GetProcAddress("eglSurfaceAttrib"));
+    auto query = reinterpret_cast<EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint*)>(
+        SDL_GL_GetProcAddress("eglQuerySurface"));
+    if (!getDisplay || !getSurface || !setAttribute || !query)
+        return;
+    EGLDisplay display = getDisplay();
+    EGLSurface surface = getSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE)
+        return;
+    // Refused (with EGL_BAD_MATCH) when the surface's config lacks EGL_SWAP_BEHAVIOR_PRESERVED_BIT.
+    setAttribute(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
+    EGLint behaviour = 0;
+    _preserved = query(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
 }
 
 Size GLContext::drawableSize() const {

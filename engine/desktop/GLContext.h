@@ -37,17 +37,24 @@ public:
     bool isHeadless() const { return _headless; }
     bool isGLES() const { return _gles; }
     SDL_Window* window() const { return _window; }
+    // Whether the window keeps its picture across swaps (EGL_BUFFER_PRESERVED), so a frame may
+    // draw only what changed. Headless there is no swap: the picture is always kept.
+    bool preservesPicture() const { return _headless || _preserved; }
     // The size of the default framebuffer in pixels.
     Size drawableSize() const;
     void swapBuffers();
 
 private:
     GLContext() = default;
+    // Asks EGL to preserve the window's back buffer across swaps; sets _preserved.
+    void preserveBackBuffer();
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _headless = false;
     bool _gles = false;
+    bool _egl = false;
+    bool _preserved = false;
     bool _ownsVideo = false;
     bool _closedWithObjects = false;
 };

@@ -146,6 +146,10 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o, 
             o.dumpSettings = true;
         } else if (arg == "--check-unchanged-frames") {
             o.checkUnchangedFrames = true;
+        } else if (arg == "--check-partial-frames") {
+            o.checkPartialFrames = true;
+        } else if (arg == "--whole-frames") {
+            o.wholeFrames = true;
         } else if (arg == "--log") {
             if (!value(o.logFile))
                 return false;
@@ -177,6 +181,9 @@ std::string launchUsage() {
   --log FILE               log lines to FILE as well as stderr
   --check-unchanged-frames headless: draw every frame and log any frame reported unchanged
                            whose picture differs from the one before
+  --check-partial-frames   headless: draw only what changed, as a window does, and log any
+                           frame that differs from the same frame drawn whole
+  --whole-frames           in a window, draw every changed frame whole
 )";
 }
 

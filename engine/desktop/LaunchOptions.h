@@ -35,6 +35,8 @@ struct LaunchOptions {
     std::string screenshot;
     bool dumpSettings = false;
     bool checkUnchangedFrames = false;  // headless: unchanged frames drawn and compared
+    bool checkPartialFrames = false;    // headless: frames drawn in part, compared with whole ones
+    bool wholeFrames = false;           // every drawn frame drawn whole (no partial redraw)
     std::string logFile;
     bool help = false;
 };

@@ -68,6 +68,8 @@ void RenderTexture::beginWithClear(const Color4B& color) {
 
 void RenderTexture::end() {
     Redraw::request();
+    if (_target && _target->texture())
+        _target->texture()->markContentChanged();  // whatever shows it draws again
     if (!_active)
         return;
     if (_usingOwn) {

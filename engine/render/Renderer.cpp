@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/render/DamageTracker.h"
 #include "engine/render/GL.h"
 #include "engine/render/Texture2D.h"
 
@@ -175,7 +176,10 @@ struct Renderer::Impl {
     };
     std::vector<StencilLevel> stencils;
     bool writingStencil = false;
+    // A frame drawn in part: every scissor, clear and stencil clear stays inside `clip`.
+    bool clipped = false;
     float alphaThreshold = 1;
+    PixelRect clip;
 
     bool setUpGL() {
         if (glReady || glFailed)
@@ -385,15 +389,27 @@ struct Renderer::Impl {
     }
 
     void applyScissor() {
-        if (scissors.empty()) {
+        if (scissors.empty() && !clipped) {
             glDisable(GL_SCISSOR_TEST);
             return;
         }
-        const Rect& r = scissors.back();
+        GLint x0 = clip.x0, y0 = clip.y0, x1 = clip.x1, y1 = clip.y1;
+        if (!scissors.empty()) {
+            const Rect& r = scissors.back();
+            x0 = GLint(std::lround(r.getMinX())), y0 = GLint(std::lround(r.getMinY()));
+            x1 = GLint(std::lround(r.getMaxX())), y1 = GLint(std::lround(r.getMaxY()));
+            if (clipped) {
+                x0 = std::max(x0, clip.x0), y0 = std::max(y0, clip.y0);
+                x1 = std::min(x1, clip.x1), y1 = std::min(y1, clip.y1);
+            }
+        }
         glEnable(GL_SCISSOR_TEST);
-        GLint x0 = GLint(std::lround(r.getMinX())), y0 = GLint(std::lround(r.getMinY()));
-        GLint x1 = GLint(std::lround(r.getMaxX())), y1 = GLint(std::lround(r.getMaxY()));
         glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    }
+
+    void applyClipOnly() {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip.x0, clip.y0, std::max(0, clip.x1 - clip.x0), std::max(0, clip.y1 - clip.y0));
     }
 
     Rect worldToPixels(const Rect& world) const {
@@ -424,12 +440,14 @@ Renderer::Renderer() : _impl(std::make_unique<Impl>()) {
 Renderer::~Renderer() {
     if (s_current == this)
         s_current = nullptr;
+    _damage.reset();
     safeRelease(_impl->batchTexture);
     safeRelease(_impl->white);
 }
 
 void Renderer::forgetGLObjects() {
     Impl& d = *_impl;
+    forgetKeptPicture();  // a new context starts with an undefined picture
     const bool wasReady = d.glReady;
     d.plain = Program();
     d.alphaTest = Program();
@@ -456,10 +474,42 @@ Renderer* Renderer::current() {
     return s_current;
 }
 
+void Renderer::setPartialRedraw(bool on) {
+    if (on && !_damage)
+        _damage = std::make_unique<DamageTracker>();
+    else if (!on)
+        _damage.reset();
+    _lastDamage = FrameDamage();
+}
+
+void Renderer::forgetKeptPicture() {
+    if (_damage)
+        _damage->forget();
+}
+
 void Renderer::beginFrame(const Rect& viewport, const Size& designSize, const Color4B& clearColor,
                           bool clear) {
     s_current = this;
     _stats = RenderStats();
+    _frame = FrameArgs{viewport, designSize, clearColor, clear};
+    _lastDamage = FrameDamage();
+    if (_damage && clear) {
+        _damage->begin(viewport, designSize, clearColor);  // drawn at endFrame
+        return;
+    }
+    if (_damage)
+        _damage->forget();  // drawn on top of whatever was there: nothing to build on
+    startFrame(nullptr);
+}
+
+void Renderer::startFrame(const PixelRect* clip) {
+    const Rect& viewport = _frame.viewport;
+    const Size& designSize = _frame.designSize;
+    const Color4B& clearColor = _frame.clearColor;
+    const bool clear = _frame.clear;
+    _impl->clipped = clip != nullptr;
+    if (clip)
+        _impl->clip = *clip;
     _impl->setUpGL();
     _impl->targets.clear();
     _impl->scissors.clear();
@@ -479,6 +529,8 @@ void Renderer::beginFrame(const Rect& viewport, const Size& designSize, const Co
     glClearColor(clearColor.r / 255.f, clearColor.g / 255.f, clearColor.b / 255.f, clearColor.a / 255.f);
     // The stencil is not cleared here: each clipping level clears its own bit when it begins,
     // so a frame without stencil clipping never touches the stencil buffer.
+    if (_impl->clipped)
+        _impl->applyClipOnly();
     if (clear)
         glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
@@ -490,7 +542,22 @@ void Renderer::beginFrame(const Rect& viewport, const Size& designSize, const Co
 }
 
 void Renderer::endFrame() {
+    if (_damage && _damage->isRecording()) {
+        _lastDamage = _damage->finish();
+        if (_lastDamage.kind == FrameDamage::Kind::Nothing) {
+            _lastStats = RenderStats();
+            if (s_current == this)
+                s_current = nullptr;
+            return;
+        }
+        startFrame(_lastDamage.kind == FrameDamage::Kind::Region ? &_lastDamage.rect : nullptr);
+        _damage->replay(*this, _lastDamage);
+    }
     flush();
+    if (_impl->clipped) {
+        _impl->clipped = false;
+        glDisable(GL_SCISSOR_TEST);
+    }
     _lastStats = _stats;
     if (s_current == this)
         s_current = nullptr;
@@ -514,8 +581,18 @@ void Renderer::prepareBatch(Texture2D*& texture, const BlendFunc& blend, size_t 
     }
 }
 
+void Renderer::stopRecording() {
+    startFrame(nullptr);
+    _damage->abandon(*this);
+    _lastDamage = FrameDamage();
+}
+
 void Renderer::submitQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend,
-                           ShaderKind /*shader*/) {
+                           ShaderKind shader) {
+    if (_damage && _damage->isRecording()) {
+        _damage->addQuads(texture, quads, count, blend, shader);
+        return;
+    }
     Impl& d = *_impl;
     for (size_t i = 0; i < count; ++i) {
         prepareBatch(texture, blend, 4, 6);
@@ -531,7 +608,7 @@ void Renderer::submitQuads(Texture2D* texture, const Quad* quads, size_t count, 
 
 void Renderer::submitTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
                                const uint16_t* indices, size_t indexCount, const BlendFunc& blend,
-                               ShaderKind /*shader*/) {
+                               ShaderKind shader) {
     Impl& d = *_impl;
     indexCount -= indexCount % 3;  // a partial triangle would shift every later one of the batch
     if (vertexCount == 0 || indexCount == 0)
@@ -539,6 +616,10 @@ void Renderer::submitTriangles(Texture2D* texture, const Vertex* vertices, size_
     if (vertexCount > kMaxVertices || indexCount > kMaxIndices) {
         log("Renderer::submitTriangles: %zu vertices, %zu indices is more than one batch holds; skipped",
             vertexCount, indexCount);
+        return;
+    }
+    if (_damage && _damage->isRecording()) {
+        _damage->addTriangles(texture, vertices, vertexCount, indices, indexCount, blend, shader);
         return;
     }
     prepareBatch(texture, blend, vertexCount, indexCount);
@@ -558,7 +639,7 @@ void Renderer::submitTriangles(Texture2D* texture, const Vertex* vertices, size_
 
 void Renderer::flush() {
     Impl& d = *_impl;
-    if (d.batchIndexCount == 0)
+    if (d.batchIndexCount == 0 || (_damage && _damage->isRecording()))
         return;
     if (d.glReady && !d.targets.empty() && d.batchTexture) {
         ++_stats.drawCalls;
@@ -571,6 +652,10 @@ void Renderer::flush() {
 }
 
 void Renderer::pushScissor(const Rect& worldRect) {
+    if (_damage && _damage->isRecording()) {
+        _damage->pushScissor(worldRect);
+        return;
+    }
     Impl& d = *_impl;
     if (d.targets.empty())
         return;
@@ -587,6 +672,10 @@ void Renderer::pushScissor(const Rect& worldRect) {
 }
 
 void Renderer::popScissor() {
+    if (_damage && _damage->isRecording()) {
+        _damage->popScissor();
+        return;
+    }
     Impl& d = *_impl;
     if (d.scissors.empty())
         return;
@@ -596,6 +685,10 @@ void Renderer::popScissor() {
 }
 
 void Renderer::beginStencil(float alphaThreshold, bool inverted) {
+    if (_damage && _damage->isRecording()) {
+        _damage->beginStencil(alphaThreshold, inverted);
+        return;
+    }
     Impl& d = *_impl;
     if (d.targets.empty())
         return;
@@ -615,11 +708,18 @@ void Renderer::beginStencil(float alphaThreshold, bool inverted) {
     // ones write 0 over 1. The content test then checks every level's bit for 1.
     glClearStencil(inverted ? 0xFF : 0);
     // The whole bit, not only inside a scissor: what is outside was left by an earlier frame.
-    if (!d.scissors.empty())
-        glDisable(GL_SCISSOR_TEST);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    if (!d.scissors.empty())
-        glEnable(GL_SCISSOR_TEST);
+    // (A frame drawn in part clears its bit inside the part: nothing is drawn outside it.)
+    if (d.clipped) {
+        d.applyClipOnly();
+        glClear(GL_STENCIL_BUFFER_BIT);
+        d.applyScissor();
+    } else {
+        if (!d.scissors.empty())
+            glDisable(GL_SCISSOR_TEST);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        if (!d.scissors.empty())
+            glEnable(GL_SCISSOR_TEST);
+    }
     glStencilFunc(GL_NEVER, inverted ? 0 : GLint(bit), bit);
     glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -628,6 +728,10 @@ void Renderer::beginStencil(float alphaThreshold, bool inverted) {
 }
 
 void Renderer::beginStencilContent() {
+    if (_damage && _damage->isRecording()) {
+        _damage->beginStencilContent();
+        return;
+    }
     Impl& d = *_impl;
     if (d.stencils.empty())
         return;
@@ -640,6 +744,10 @@ void Renderer::beginStencilContent() {
 }
 
 void Renderer::endStencil() {
+    if (_damage && _damage->isRecording()) {
+        _damage->endStencil();
+        return;
+    }
     Impl& d = *_impl;
     if (d.stencils.empty())
         return;
@@ -652,6 +760,8 @@ void Renderer::endStencil() {
 }
 
 void Renderer::pushTarget(unsigned framebuffer, const Size& pixels, const Size& worldSize) {
+    if (_damage && _damage->isRecording())
+        stopRecording();  // the target's own GL runs now, in order with the frame's
     Impl& d = *_impl;
     flush();
     d.targets.push_back({framebuffer, Rect(0, 0, pixels.width, pixels.height), worldSize});

@@ -7,10 +7,12 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/GLObjects.h"
 
 namespace eng {
 
+class DamageTracker;
 class Texture2D;
 
 // GL blend factors (GL enum values: 0 ZERO, 1 ONE, 0x0302 SRC_ALPHA, 0x0303 ONE_MINUS_SRC_ALPHA).
@@ -116,6 +118,20 @@ public:
     void pushTarget(unsigned framebuffer, const Size& pixels, const Size& worldSize);
     void popTarget();
 
+    // Partial redraw, for a target that keeps its picture from frame to frame (a window surface
+    // whose back buffer is preserved across swaps). Each frame that clears is then recorded
+    // first, compared with the frame before (DamageTracker), and drawn only inside the rectangle
+    // that differs, the rest of the picture kept; or not at all when nothing differs; or whole
+    // (the first frame, after forgetKeptPicture or a lost context, when most of it changed, or
+    // when a render target is drawn inside the frame).
+    void setPartialRedraw(bool on);
+    bool isPartialRedraw() const { return _damage != nullptr; }
+    // The target's picture is not what this renderer drew last (resized, exposed, drawn by
+    // something else): the next frame is drawn whole.
+    void forgetKeptPicture();
+    // What the last frame drew, with partial redraw (Whole otherwise).
+    const FrameDamage& getLastFrameDamage() const { return _lastDamage; }
+
     // Counters of the frame being drawn and of the last finished one.
     const RenderStats& getFrameStats() const { return _stats; }
     const RenderStats& getLastFrameStats() const { return _lastStats; }
@@ -130,6 +146,12 @@ private:
     void forgetGLObjects() override;
     bool rebuildGLObjects() override;
 
+    // The GL side of beginFrame; with `clip`, everything (the clear too) stays inside it.
+    void startFrame(const PixelRect* clip);
+    // A render target inside a recorded frame: what was recorded is drawn now, the rest of the
+    // frame straight.
+    void stopRecording();
+
     // Flushes first when the submission cannot join the pending batch.
     void prepareBatch(Texture2D*& texture, const BlendFunc& blend, size_t vertexCount, size_t indexCount);
 
@@ -137,6 +159,14 @@ private:
     std::unique_ptr<Impl> _impl;
     RenderStats _stats;
     RenderStats _lastStats;
+    std::unique_ptr<DamageTracker> _damage;
+    FrameDamage _lastDamage;
+    struct FrameArgs {
+        Rect viewport;
+        Size designSize;
+        Color4B clearColor;
+        bool clear = true;
+    } _frame;
 };
 
 }  // namespace eng

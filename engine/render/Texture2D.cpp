@@ -65,6 +65,7 @@ bool Texture2D::initWithRGBA(const uint8_t* pixels, int width, int height, bool 
 
 void Texture2D::updateWithRGBA(const uint8_t* pixels, int width, int height) {
     Redraw::request();
+    ++_contentVersion;
     _width = width;
     _height = height;
     _sourceFile.clear();  // these pixels are the source now
@@ -87,6 +88,7 @@ bool Texture2D::updateRegion(int x, int y, int width, int height, const uint8_t*
         log("Texture2D::updateRegion: \"%s\" keeps no pixels to change", _sourceFile.c_str());
         return false;
     }
+    ++_contentVersion;
     const size_t rowBytes = size_t(width) * 4;
     for (int row = 0; row < height; ++row)
         std::memcpy(&_pixels[(size_t(y + row) * _width + x) * 4], pixels + row * rowBytes, rowBytes);
@@ -104,6 +106,7 @@ bool Texture2D::updateRegion(int x, int y, int width, int height, const uint8_t*
 void Texture2D::setFilter(Filter filter) {
     if (filter != _filter) {
         _filter = filter;
+        ++_contentVersion;
         _filterDirty = true;
     }
 }

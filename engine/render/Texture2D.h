@@ -57,12 +57,21 @@ public:
     // texture decoded from a file (its file is what a lost context reads again).
     bool updateRegion(int x, int y, int width, int height, const uint8_t* pixels);
 
+    // Counts changes of what the texture shows (pixels, filter, the GL texture it wraps): equal
+    // versions of one texture draw the same pixels.
+    uint32_t getContentVersion() const { return _contentVersion; }
+    // Something drew into the GL texture this wraps (a render target).
+    void markContentChanged() { ++_contentVersion; }
+
     // The GL texture, uploading first when needed; needs a current GL context. 0 on failure.
     unsigned getName();
     // Wraps an existing GL texture (render targets); the texture owns and deletes it. Its maker
     // makes it again after a lost context (adoptGLTexture).
     static Texture2D* createWithGLTexture(unsigned name, int width, int height, bool premultiplied);
-    void adoptGLTexture(unsigned name) { _name = name; }
+    void adoptGLTexture(unsigned name) {
+        _name = name;
+        ++_contentVersion;
+    }
 
     // The file the pixels were decoded from (premultiplied), read again after a lost context;
     // the pixels are then not kept once uploaded. Empty: the pixels are the source.
@@ -90,6 +99,7 @@ private:
     Filter _filter = Filter::Linear;
     unsigned _name = 0;
     bool _dirty = false;
+    uint32_t _contentVersion = 0;
     bool _filterDirty = true;
     bool _external = false;  // wraps a GL texture made elsewhere
     bool _lostName = false;  // had a GL name in the context that was lost

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/render/FrameDamage.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+class Texture2D;
+
+// Records one frame's drawing (geometry with the state it is drawn in, clipping), compares it
+// with the frame recorded before, and replays it into a renderer.
+//
+// A pixel outside the damage shows exactly what it showed: the frames' commands are aligned in
+// order, equal commands (same vertices, texture and its contents, blend, clip state) paired, and
+// every unpaired command damages the pixels it can touch (its vertices' bounds, widened by a
+// pixel and cut by its scissor). A stencil level's begin clears the whole frame's bit, so an
+// unpaired stencil command damages everything. Textures of the recorded frames are retained, so
+// a texture freed and another made at its address cannot pass for it.
+class DamageTracker {
+public:
+    DamageTracker() = default;
+    ~DamageTracker();
+    DamageTracker(const DamageTracker&) = delete;
+    DamageTracker& operator=(const DamageTracker&) = delete;
+
+    // A frame into `viewport` (pixels) showing (0, 0)-(design), cleared to `clearColor`.
+    void begin(const Rect& viewport, const Size& design, const Color4B& clearColor);
+    void addQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend,
+                  ShaderKind shader);
+    void addTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
+                      size_t indexCount, const BlendFunc& blend, ShaderKind shader);
+    void pushScissor(const Rect& worldRect);
+    void popScissor();
+    void beginStencil(float alphaThreshold, bool inverted);
+    void beginStencilContent();
+    void endStencil();
+    bool isRecording() const { return _recording; }
+
+    // Compares the recorded frame with the one before; the recorded frame becomes the one the
+    // next frame is compared with. Damage above `wholeShare` of the viewport counts as Whole.
+    FrameDamage finish(double wholeShare = 0.5);
+    // Submits the frame just finished to `renderer` (between its beginFrame and endFrame),
+    // leaving out geometry outside what `damage` draws.
+    void replay(Renderer& renderer, const FrameDamage& damage) const;
+    // Submits what was recorded of this frame so far, which is then drawn another way to its end
+    // (a render target inside the frame): the next frame is Whole.
+    void abandon(Renderer& renderer);
+    // The picture on screen is no longer what was recorded (first frame, lost context, resize,
+    // expose, a frame drawn some other way): the next frame is Whole.
+    void forget();
+
+private:
+    enum class Op : uint8_t {
+        Quads,
+        Triangles,
+        PushScissor,
+        PopScissor,
+        BeginStencil,
+        StencilContent,
+        EndStencil
+    };
+    struct Command {
+        explicit Command(Op o) : op(o) {}
+        Op op;
+        Texture2D* texture = nullptr;
+        uint32_t textureVersion = 0;
+        BlendFunc blend;
+        ShaderKind shader = ShaderKind::TextureColor;
+        uint32_t firstVertex = 0, vertexCount = 0;
+        uint32_t firstIndex = 0, indexCount = 0;
+        Rect worldRect;         // PushScissor
+        float threshold = 1;    // BeginStencil
+        bool inverted = false;  // BeginStencil
+        PixelRect scissor;      // the scissor in force (the viewport when none)
+        uint32_t stencilState = 0;
+        PixelRect bounds;  // the pixels it can touch
+        uint64_t hash = 0;
+    };
+    struct Frame {
+        bool valid = false;
+        Rect viewport;
+        Size design;
+        Color4B clearColor;
+        std::vector<Command> commands;
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+    };
+
+    void add(Command c);
+    static void replayFrame(const Frame& frame, Renderer& renderer, const PixelRect* clip);
+    PixelRect boundsOf(const Vertex* vertices, size_t count) const;
+    bool same(const Command& a, const Frame& fa, const Command& b, const Frame& fb) const;
+    static void releaseTextures(Frame& frame);
+
+    bool _recording = false;
+    Frame _previous;
+    Frame _current;
+    PixelRect _viewportPixels;
+    std::vector<Rect> _scissors;  // pixels, as the renderer intersects them
+    // Depth, whether the top level is being written, its threshold and inversion.
+    struct StencilLevel {
+        float threshold;
+        bool inverted;
+    };
+    std::vector<StencilLevel> _stencils;
+    bool _writingStencil = false;
+    std::vector<bool> _previousPaired;
+    std::vector<bool> _currentPaired;
+};
+
+}  // namespace eng

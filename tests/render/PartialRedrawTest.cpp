@@ -1,0 +1,190 @@
+// Frames drawn only where they changed, on top of the picture kept from the frame before, must
+// equal the same frames drawn whole; and they must really draw little when little changed.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/desktop/GLContext.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/FrameBuffer.h"
+#include "engine/render/GL.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "tests/render/RenderFixture.h"
+
+using eng::FrameDamage;
+
+namespace {
+
+constexpr int kSize = 96;
+
+// Draws a render texture in the middle of the frame, as the share picture does.
+class TargetPainter : public eng::Node {
+public:
+    eng::Node* content = nullptr;  // owned
+    ~TargetPainter() override {
+        if (content)
+            content->release();
+    }
+    void draw(eng::Renderer&, const eng::AffineTransform&, uint32_t) override {
+        auto* target = eng::RenderTexture::create(16, 16);
+        target->render(*content);
+    }
+};
+
+class PartialRedrawTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        ASSERT_TRUE(eng::desktop::GLContext::getInstance().ensureOffscreen());
+        ASSERT_TRUE(_kept.create(kSize, kSize));
+        ASSERT_TRUE(_whole.create(kSize, kSize));
+        _partial.setPartialRedraw(true);
+    }
+
+    // Draws `root` in part into the kept picture and whole into another target; both pictures.
+    std::pair<eng::Image, eng::Image> draw(eng::Node& root) {
+        auto frame = [&](eng::Renderer& renderer, eng::FrameBuffer& target) {
+            glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+            renderer.beginFrame(eng::Rect(0, 0, kSize, kSize), eng::Size(kSize, kSize),
+                                eng::Color4B(20, 30, 40, 255));
+            root.visit(renderer, eng::AffineTransform::IDENTITY, 0);
+            renderer.endFrame();
+            eng::Image image = eng::readFramebufferPixels(0, 0, kSize, kSize);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return image;
+        };
+        eng::Image part = frame(_partial, _kept);
+        eng::Image whole = frame(_wholeRenderer, _whole);
+        return {std::move(part), std::move(whole)};
+    }
+
+    eng::FrameBuffer _kept;
+    eng::FrameBuffer _whole;
+    eng::Renderer _partial;
+    eng::Renderer _wholeRenderer;
+};
+
+eng::Texture2D* checkerTexture(uint8_t shade) {
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const uint8_t v = (x + y) % 2 ? shade : uint8_t(255 - shade);
+            pixels.insert(pixels.end(), {v, uint8_t(v / 2), uint8_t(255 - v), 255});
+        }
+    return eng::Texture2D::createWithRGBA(pixels.data(), 8, 8, true);
+}
+
+}  // namespace
+
+TEST_F(PartialRedrawTest, EveryFrameEqualsTheWholeFrameAndDrawsOnlyWhatChanged) {
+    auto* root = eng::Node::create();
+    auto* texture = checkerTexture(40);
+    auto* a = eng::Sprite::create("quad.png");
+    a->setPosition(20, 20);
+    root->addChild(a);
+    auto* b = eng::Sprite::createWithTexture(texture);
+    b->setScale(2);
+    b->setPosition(70, 70);
+    root->addChild(b);
+    auto* c = eng::Sprite::create("quad.png");
+    c->setPosition(26, 24);
+    c->setOpacity(160);
+    root->addChild(c);
+    eng::ClippingNode* clip = nullptr;
+    TargetPainter* painter = nullptr;
+    auto* inside = eng::Sprite::createWithTexture(texture);
+    inside->setPosition(8, 8);
+
+    enum class Expect { Whole, Region, Nothing };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Expect expect;
+    };
+    const uint8_t patch[4 * 4 * 4] = {255, 0, 0, 255, 0, 255, 0, 255};
+    const Step steps[] = {
+        {"the first frame", [] {}, Expect::Whole},
+        {"nothing changed", [] {}, Expect::Nothing},
+        {"a sprite moves under a translucent one", [&] { a->setPosition(23, 18); }, Expect::Region},
+        {"a sprite turns", [&] { b->setRotation(10); }, Expect::Region},
+        {"a texture's pixels change in place", [&] { texture->updateRegion(2, 2, 4, 4, patch); },
+         Expect::Region},
+        {"the top sprite goes to the back", [&] { c->setLocalZOrder(-1); }, Expect::Region},
+        {"a sprite goes", [&] { a->removeFromParent(); }, Expect::Region},
+        {"a stencil clip appears",
+         [&] {
+             clip = eng::ClippingNode::create(eng::Sprite::create("disc.png"));
+             clip->setAlphaThreshold(0.5f);
+             clip->setPosition(60, 20);
+             clip->addChild(inside);
+             root->addChild(clip);
+         },
+         Expect::Whole},
+        {"content inside the stencil moves", [&] { inside->setPosition(5, 9); }, Expect::Region},
+        {"the picture is forgotten", [&] { _partial.forgetKeptPicture(); }, Expect::Whole},
+        {"a render target is drawn inside the frame",
+         [&] {
+             painter = new TargetPainter();
+             painter->autorelease();
+             painter->content = eng::Sprite::create("quad.png");
+             painter->content->setPosition(8, 8);
+             painter->content->retain();
+             root->addChild(painter);
+         },
+         Expect::Whole},
+        {"the render target goes", [&] { painter->removeFromParent(); }, Expect::Whole},
+        {"then frames compare again", [&] { b->setRotation(20); }, Expect::Region},
+    };
+    root->retain();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const auto [part, whole] = draw(*root);
+        ASSERT_FALSE(whole.empty());
+        EXPECT_TRUE(part.pixels == whole.pixels);
+        const FrameDamage& damage = _partial.getLastFrameDamage();
+        switch (step.expect) {
+            case Expect::Whole:
+                EXPECT_EQ(damage.kind, FrameDamage::Kind::Whole);
+                break;
+            case Expect::Nothing:
+                EXPECT_EQ(damage.kind, FrameDamage::Kind::Nothing);
+                EXPECT_EQ(_partial.getLastFrameStats().drawCalls, 0u);
+                break;
+            case Expect::Region:
+                EXPECT_EQ(damage.kind, FrameDamage::Kind::Region);
+                EXPECT_LT(damage.rect.area(), long(kSize) * kSize / 2);
+                break;
+        }
+    }
+    root->release();
+}
+
+TEST_F(PartialRedrawTest, TheDamageCoversTheOldAndNewPlaceOfWhatMovedAndNothingFarFromIt) {
+    auto* root = eng::Node::create();
+    root->retain();
+    auto* still = eng::Sprite::create("quad.png");  // 16 x 16
+    still->setPosition(80, 80);
+    root->addChild(still);
+    auto* moving = eng::Sprite::create("quad.png");
+    moving->setPosition(20, 20);
+    root->addChild(moving);
+    draw(*root);
+    moving->setPosition(30, 24);
+    draw(*root);
+    const FrameDamage& damage = _partial.getLastFrameDamage();
+    ASSERT_EQ(damage.kind, FrameDamage::Kind::Region);
+    // Old (12..28, 12..28) and new (22..38, 16..32), a pixel wider on each side.
+    EXPECT_LE(damage.rect.x0, 12);
+    EXPECT_LE(damage.rect.y0, 12);
+    EXPECT_GE(damage.rect.x1, 38);
+    EXPECT_GE(damage.rect.y1, 32);
+    EXPECT_LE(damage.rect.x1, 40);
+    EXPECT_LE(damage.rect.y1, 34);
+    root->release();
+}
