@@ -34,13 +34,17 @@ void AutoreleasePool::addObject(Ref* object) {
 }
 
 void AutoreleasePool::clear() {
+    // A local vector, so a clear from inside a release cannot pull storage from under this loop.
+    std::vector<Ref*> draining;
+    draining.swap(_spare);
     while (!_objects.empty()) {
-        std::vector<Ref*> draining;
         draining.swap(_objects);
         for (Ref* object : draining) {
             object->release();
         }
+        draining.clear();
     }
+    _spare.swap(draining);
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -42,6 +42,8 @@ public:
 
 private:
     std::vector<Ref*> _objects;
+    // Storage that clear() drains through; kept, so a frame's first autorelease allocates nothing.
+    std::vector<Ref*> _spare;
 };
 
 template <typename T>

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/desktop/GLDriverPreload.h"
+#include "engine/desktop/HeapTrim.h"
 #include "engine/render/GL.h"
 #include "engine/render/GLObjects.h"
 
@@ -130,6 +131,7 @@ bool GLContext::open(const Options& options, std::string* error) {
     SDL_GL_MakeCurrent(_window, _context);
     _egl = !fellBackToGlx && driver && std::string(driver) != "offscreen";
     preserveBackBuffer();
+    keepHeapBetweenFrames();
     // Objects made in a context this process closed are made again in this one.
     if (_closedWithObjects) {
         _closedWithObjects = false;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -107,6 +109,8 @@ int clampSide(double side) {
     return std::clamp(int(std::ceil(side)), 1, kMaxImageSide);
 }
 
+void forgetPieces();
+
 }  // namespace
 
 std::string registerFontFileWithPango(const std::string& assetName) {
@@ -129,6 +133,7 @@ std::string registerFontFileWithPango(const std::string& assetName) {
         return "";
     }
     pangoState().fontsChanged();
+    forgetPieces();  // laid out with the fonts chosen before
     registeredFonts()[assetName] = family;
     return family;
 }
@@ -227,6 +232,61 @@ struct Layout {
     Layout& operator=(const Layout&) = delete;
 };
 
+// Cairo's ARGB32 is premultiplied, one native-endian 32-bit word per pixel.
+Image imageOf(cairo_surface_t* surface) {
+    Image image;
+    image.width = cairo_image_surface_get_width(surface);
+    image.height = cairo_image_surface_get_height(surface);
+    image.premultiplied = true;
+    image.pixels.resize(size_t(image.width) * size_t(image.height) * 4);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < image.height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        uint8_t* out = image.pixel(0, y);
+        for (int x = 0; x < image.width; ++x, out += 4) {
+            uint32_t argb = row[x];
+            out[0] = uint8_t(argb >> 16);
+            out[1] = uint8_t(argb >> 8);
+            out[2] = uint8_t(argb);
+            out[3] = uint8_t(argb >> 24);
+        }
+    }
+    return image;
+}
+
+// Cuts a glyph's image down to its covered pixels (none: an empty image).
+void trimToInk(GlyphImage& glyph) {
+    const Image& image = glyph.image;
+    int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.pixel(x, y)[3]) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0) {
+        glyph = GlyphImage();
+        return;
+    }
+    if (x0 == 0 && y0 == 0 && x1 == image.width - 1 && y1 == image.height - 1)
+        return;
+    Image trimmed;
+    trimmed.width = x1 - x0 + 1;
+    trimmed.height = y1 - y0 + 1;
+    trimmed.premultiplied = true;
+    trimmed.pixels.resize(size_t(trimmed.width) * size_t(trimmed.height) * 4);
+    for (int y = 0; y < trimmed.height; ++y)
+        std::memcpy(trimmed.pixel(0, y), image.pixel(x0, y0 + y), size_t(trimmed.width) * 4);
+    glyph.left += x0;
+    glyph.top += y0;
+    glyph.image = std::move(trimmed);
+}
+
 }  // namespace
 
 TextExtents measureWithPango(const std::string& utf8, const TextStyle& style) {
@@ -254,27 +314,328 @@ RasterizedText rasterizeWithPango(const std::string& utf8, const TextStyle& styl
     pango_cairo_show_layout(cr, layout);
     cairo_surface_flush(surface);
 
-    // Cairo's ARGB32 is premultiplied, one native-endian 32-bit word per pixel.
-    result.image.width = width;
-    result.image.height = height;
-    result.image.premultiplied = true;
-    result.image.pixels.resize(size_t(width) * height * 4);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-        uint8_t* out = result.image.pixel(0, y);
-        for (int x = 0; x < width; ++x, out += 4) {
-            uint32_t argb = row[x];
-            out[0] = uint8_t(argb >> 16);
-            out[1] = uint8_t(argb >> 8);
-            out[2] = uint8_t(argb);
-            out[3] = uint8_t(argb >> 24);
-        }
-    }
-
+    result.image = imageOf(surface);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+    return result;
+}
+
+namespace {
+
+// The fonts that placed glyphs name, by the number in their keys; held for the process (Pango's
+// font map keeps them anyway).
+struct GlyphFonts {
+    std::vector<PangoFont*> fonts;
+    std::unordered_map<PangoFont*, uint32_t> numbers;
+
+    uint32_t numberOf(PangoFont* font) {
+        auto known = numbers.find(font);
+        if (known != numbers.end())
+            return known->second;
+        g_object_ref(font);
+        fonts.push_back(font);
+        return numbers[font] = uint32_t(fonts.size() - 1);
+    }
+};
+
+GlyphFonts& glyphFonts() {
+    static GlyphFonts fonts;
+    return fonts;
+}
+
+}  // namespace
+
+namespace {
+
+bool isOneLine(const Layout& laid) {
+    return laid.extents.lineCount <= 1 && !laid.extents.cut &&
+           pango_layout_get_unknown_glyphs_count(laid.layout) == 0 &&
+           laid.extents.size.width <= kMaxImageSide && laid.extents.size.height <= kMaxImageSide;
+}
+
+// Appends the line's glyphs where pango_cairo_show_layout puts them: the layout's origin, the
+// run's start and baseline, the glyph's advance so far and offset, all in Pango units. False for
+// a right-to-left run (such text is drawn whole).
+bool placeGlyphs(const Layout& laid, std::vector<GlyphLayout::Placed>& out) {
+    const int left = int(laid.left) * PANGO_SCALE, top = int(laid.top) * PANGO_SCALE;
+    PangoLayoutIter* iter = pango_layout_get_iter(laid.layout);
+    bool placed = true;
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (!run)
+            continue;
+        if (run->item->analysis.level % 2 || !run->item->analysis.font) {
+            placed = false;
+            break;
+        }
+        PangoRectangle logical;
+        pango_layout_iter_get_run_extents(iter, nullptr, &logical);
+        const int baseline = top + pango_layout_iter_get_baseline(iter) - run->y_offset;
+        const uint32_t font = glyphFonts().numberOf(run->item->analysis.font);
+        int x = left + logical.x;
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& info = run->glyphs->glyphs[i];
+            if (info.glyph != PANGO_GLYPH_EMPTY) {
+                const int gx = x + info.geometry.x_offset, gy = baseline + info.geometry.y_offset;
+                GlyphLayout::Placed glyph;
+                glyph.key = GlyphKey{font, info.glyph, uint16_t(gx & (PANGO_SCALE - 1)),
+                                     uint16_t(gy & (PANGO_SCALE - 1))};
+                glyph.x = gx >> 10;  // floor, for negative positions too
+                glyph.y = gy >> 10;
+                out.push_back(glyph);
+            }
+            x += info.geometry.width;
+        }
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    return placed;
+}
+
+// Laying out a line costs about as much as its characters; a label that counts changes a few
+// of them. So a plain line is put together from pieces laid out once and kept: its words and
+// spaces, and the single digits of a number where the font's digits never kern or join (tried
+// once per font). Pango rounds glyph advances to whole pixels, so pieces side by side are the
+// line Pango would lay out, which the tests check glyph for glyph.
+struct Piece {
+    bool usable = false;
+    std::vector<GlyphLayout::Placed> glyphs;    // from the piece's top-left
+    int advance = 0, height = 0, baseline = 0;  // Pango units
+    PangoRectangle ink{};
+};
+
+class Pieces {
+public:
+    void clear() {
+        _pieces.clear();
+        _digitsApart.clear();
+    }
+
+    // False when a piece cannot be put beside others (the line is then laid out whole).
+    bool compose(const std::string& utf8, const TextStyle& style, GlyphLayout& out) {
+        const std::string& language = style.language.empty() ? textLanguage() : style.language;
+        _prefix = fontDescriptionFor(style.font);
+        _prefix += '\x1f';
+        _prefix += std::to_string(style.size);
+        _prefix += '\x1f';
+        _prefix += language;
+        _prefix += '\x1f';
+        if (_pieces.size() > kMaxPieces)
+            _pieces.clear();
+        TextStyle pieceStyle;
+        pieceStyle.font = style.font;
+        pieceStyle.size = style.size;
+        pieceStyle.language = language;
+        int x = 0, height = -1, baseline = 0;
+        PangoRectangle ink{0, 0, 0, 0};
+        auto add = [&](const std::string& text) {
+            const Piece& piece = find(text, pieceStyle);
+            if (!piece.usable || (height >= 0 && (piece.height != height || piece.baseline != baseline)))
+                return false;
+            height = piece.height;
+            baseline = piece.baseline;
+            for (GlyphLayout::Placed glyph : piece.glyphs) {
+                glyph.x += x / PANGO_SCALE;
+                out.glyphs.push_back(glyph);
+            }
+            if (piece.ink.width > 0 && piece.ink.height > 0) {
+                PangoRectangle moved = piece.ink;
+                moved.x += x;
+                if (ink.width <= 0) {
+                    ink = moved;
+                } else {
+                    const int x1 = std::max(ink.x + ink.width, moved.x + moved.width);
+                    const int y1 = std::max(ink.y + ink.height, moved.y + moved.height);
+                    ink.x = std::min(ink.x, moved.x);
+                    ink.y = std::min(ink.y, moved.y);
+                    ink.width = x1 - ink.x;
+                    ink.height = y1 - ink.y;
+                }
+            }
+            x += piece.advance;
+            return true;
+        };
+        const bool digitsApart = digitsStandApart(pieceStyle);
+        for (size_t i = 0; i < utf8.size();) {
+            size_t end = i + 1;
+            if (utf8[i] != ' ') {
+                while (end < utf8.size() && utf8[end] != ' ')
+                    ++end;
+            }
+            const bool number = digitsApart && std::all_of(utf8.begin() + long(i), utf8.begin() + long(end),
+                                                           [](char c) { return c >= '0' && c <= '9'; });
+            if (number) {
+                for (size_t d = i; d < end; ++d) {
+                    if (!add(utf8.substr(d, 1)))
+                        return false;
+                }
+            } else if (!add(utf8.substr(i, end - i))) {
+                return false;
+            }
+            i = end;
+        }
+        // The line's extents as pango_layout_get_pixel_extents gives them (both rounded outwards).
+        const int width = x / PANGO_SCALE, lineHeight = PANGO_PIXELS_CEIL(height);
+        TextExtents& extents = out.extents;
+        extents = TextExtents();
+        extents.lineCount = 1;
+        extents.size.width = float(width);
+        extents.size.height = style.box.height > 0 ? style.box.height : float(lineHeight);
+        double top = 0;
+        if (style.box.height > 0) {
+            const double free = style.box.height - lineHeight;
+            top = style.vAlign == VAlign::Center ? free / 2 : style.vAlign == VAlign::Bottom ? free : 0;
+        }
+        const int shift = int(std::round(top));
+        extents.logical = Rect(0, float(shift), float(width), float(lineHeight));
+        extents.ink = Rect(0, float(shift), 0, 0);
+        if (ink.width > 0 && ink.height > 0) {
+            const int x0 = PANGO_PIXELS_FLOOR(ink.x), y0 = PANGO_PIXELS_FLOOR(ink.y);
+            extents.ink = Rect(float(x0), float(y0 + shift), float(PANGO_PIXELS_CEIL(ink.x + ink.width) - x0),
+                               float(PANGO_PIXELS_CEIL(ink.y + ink.height) - y0));
+        }
+        if (extents.size.width > kMaxImageSide || extents.size.height > kMaxImageSide)
+            return false;
+        for (GlyphLayout::Placed& glyph : out.glyphs)
+            glyph.y += shift;
+        out.width = clampSide(extents.size.width);
+        out.height = clampSide(extents.size.height);
+        return true;
+    }
+
+private:
+    static constexpr size_t kMaxPieces = 4096;
+
+    const Piece& find(const std::string& text, const TextStyle& style) {
+        _key = _prefix;
+        _key += text;
+        auto known = _pieces.find(_key);
+        if (known != _pieces.end())
+            return known->second;
+        Piece piece;
+        Layout laid(text, style);
+        PangoRectangle ink, logical;
+        pango_layout_get_extents(laid.layout, &ink, &logical);
+        piece.usable = isOneLine(laid) && logical.x == 0 && logical.width % PANGO_SCALE == 0 &&
+                       placeGlyphs(laid, piece.glyphs);
+        piece.advance = logical.width;
+        piece.height = logical.height;
+        piece.baseline = pango_layout_get_baseline(laid.layout);
+        piece.ink = ink;
+        return _pieces.emplace(_key, std::move(piece)).first->second;
+    }
+
+    // True when every pair of digits is laid out as the two digits side by side.
+    bool digitsStandApart(const TextStyle& style) {
+        auto known = _digitsApart.find(_prefix);
+        if (known != _digitsApart.end())
+            return known->second;
+        bool apart = true;
+        for (char a = '0'; a <= '9' && apart; ++a) {
+            for (char b = '0'; b <= '9' && apart; ++b) {
+                // References stay valid as the map grows.
+                const Piece& first = find(std::string(1, a), style);
+                const Piece& second = find(std::string(1, b), style);
+                const Piece& pair = find(std::string{a, b}, style);
+                apart = first.usable && second.usable && pair.usable &&
+                        pair.glyphs.size() == first.glyphs.size() + second.glyphs.size() &&
+                        pair.advance == first.advance + second.advance;
+                for (size_t g = 0; apart && g < pair.glyphs.size(); ++g) {
+                    GlyphLayout::Placed expected =
+                        g < first.glyphs.size() ? first.glyphs[g] : second.glyphs[g - first.glyphs.size()];
+                    if (g >= first.glyphs.size())
+                        expected.x += first.advance / PANGO_SCALE;
+                    const GlyphLayout::Placed& got = pair.glyphs[g];
+                    apart = got.key == expected.key && got.x == expected.x && got.y == expected.y;
+                }
+            }
+        }
+        _digitsApart[_prefix] = apart;
+        return apart;
+    }
+
+    std::unordered_map<std::string, Piece> _pieces;
+    std::unordered_map<std::string, bool> _digitsApart;
+    std::string _prefix, _key;
+};
+
+Pieces& pieces() {
+    static Pieces cache;
+    return cache;
+}
+
+void forgetPieces() {
+    pieces().clear();
+}
+
+// A line that pieces can make: plain ASCII without control characters, no box width (so no
+// alignment inside it), and a language whose line-breaking rules leave such text alone.
+bool isPlainLine(const std::string& utf8, const TextStyle& style) {
+    if (utf8.empty() || style.box.width > 0)
+        return false;
+    const std::string& language = style.language.empty() ? textLanguage() : style.language;
+    for (const char* cjk : {"ko", "ja", "zh"}) {
+        if (language.rfind(cjk, 0) == 0)
+            return false;
+    }
+    return std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+}  // namespace
+
+bool layoutGlyphsWholeWithPango(const std::string& utf8, const TextStyle& style, GlyphLayout& out) {
+    out.glyphs.clear();
+    Layout laid(utf8, style);
+    if (!isOneLine(laid) || !placeGlyphs(laid, out.glyphs)) {
+        out.glyphs.clear();
+        return false;
+    }
+    out.extents = laid.extents;
+    out.width = clampSide(laid.extents.size.width);
+    out.height = clampSide(laid.extents.size.height);
+    return true;
+}
+
+bool layoutGlyphsWithPango(const std::string& utf8, const TextStyle& style, GlyphLayout& out) {
+    out.glyphs.clear();
+    if (isPlainLine(utf8, style)) {
+        if (pieces().compose(utf8, style, out))
+            return true;
+        out.glyphs.clear();
+    }
+    return layoutGlyphsWholeWithPango(utf8, style, out);
+}
+
+GlyphImage rasterizeGlyphWithPango(const GlyphKey& key) {
+    GlyphImage result;
+    GlyphFonts& fonts = glyphFonts();
+    if (key.font >= fonts.fonts.size())
+        return result;
+    PangoFont* font = fonts.fonts[key.font];
+    PangoRectangle ink;
+    pango_font_get_glyph_extents(font, key.glyph, &ink, nullptr);
+    if (ink.width <= 0 || ink.height <= 0)
+        return result;
+    // The glyph at the same place inside its pixel as in the line, with a margin for
+    // antialiasing; the image is then trimmed to the pixels it covers.
+    const double subX = double(key.subX) / PANGO_SCALE, subY = double(key.subY) / PANGO_SCALE;
+    const int x0 = int(std::floor(double(ink.x) / PANGO_SCALE + subX)) - 2;
+    const int y0 = int(std::floor(double(ink.y) / PANGO_SCALE + subY)) - 2;
+    const int x1 = int(std::ceil(double(ink.x + ink.width) / PANGO_SCALE + subX)) + 2;
+    const int y1 = int(std::ceil(double(ink.y + ink.height) / PANGO_SCALE + subY)) + 2;
+    const int width = std::min(x1 - x0, kMaxImageSide), height = std::min(y1 - y0, kMaxImageSide);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_set_scaled_font(cr, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)));
+    cairo_glyph_t glyph{key.glyph, subX - x0, subY - y0};
+    cairo_show_glyphs(cr, &glyph, 1);
+    cairo_surface_flush(surface);
+    result.image = imageOf(surface);
+    result.left = x0;
+    result.top = y0;
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    trimToInk(result);
     return result;
 }
 

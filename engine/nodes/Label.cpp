@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/base/Log.h"
+#include "engine/render/GlyphCache.h"
 #include "engine/render/TextAtlas.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -22,6 +23,23 @@ void logMissingCharacter(const std::string& font, uint32_t code) {
     if (logged.insert({font, code}).second) {
         log("Label: \"%s\" has no character U+%04X; it is skipped", font.c_str(), unsigned(code));
     }
+}
+
+// A bitmap-font or character-map layout's working storage, kept from one layout to the next so
+// that a label counting a score up every frame allocates nothing (layouts run on the frame thread).
+struct LayoutScratch {
+    struct Line {
+        size_t firstGlyph = 0;
+        float width = 0;
+    };
+    std::u32string codes;
+    std::vector<Line> lines;
+    std::vector<float> glyphTop;
+};
+
+LayoutScratch& layoutScratch() {
+    thread_local LayoutScratch scratch;
+    return scratch;
 }
 
 }  // namespace
@@ -144,6 +162,9 @@ void Label::setString(const std::string& text) {
         return;
     }
     _text = text;
+    // A text that changes is drawn from glyphs until it has stood still for a while.
+    _fromGlyphs = _kind == Kind::Font;
+    _drawsUnchanged = 0;
     relayout();
 }
 
@@ -206,6 +227,7 @@ void Label::setMaxLines(int lines) {
 void Label::relayout() {
     Redraw::request();
     _glyphs.clear();
+    _quadsFresh = false;
     switch (_kind) {
         case Kind::Font:
             layoutFont();
@@ -236,6 +258,8 @@ void Label::layoutFont() {
     style.hAlign = toTextAlign(_hAlign);
     style.vAlign = toTextAlign(_vAlign);
     style.maxLines = _maxLines;
+    if (_fromGlyphs && layoutFontGlyphs(style))
+        return;
     text::RasterizedText raster = text::rasterize(_text, style);
     // Image rows run down from the content's top; node space runs up.
     auto toNode = [&raster](const Rect& r) {
@@ -264,9 +288,58 @@ void Label::layoutFont() {
         if (_slot.valid()) {
             TextAtlas::getInstance().imageCoordinates(_slot, raster.image.width, raster.image.height,
                                                       glyph.u0, glyph.v0, glyph.u1, glyph.v1);
+            glyph.page = _slot.page;
         }
         _glyphs.push_back(glyph);
     }
+}
+
+// The text from cached glyphs, each where the whole picture would have it and cut where that
+// picture's edges would cut it. False when the rasteriser draws this text whole or the pages
+// are full.
+bool Label::layoutFontGlyphs(const text::TextStyle& style) {
+    static text::GlyphLayout laid;  // reused: a changed text allocates nothing here
+    if (_text.empty() || !text::layoutGlyphs(_text, style, laid))
+        return false;
+    const text::TextExtents& extents = laid.extents;
+    const float height = extents.size.height;
+    GlyphCache& cache = GlyphCache::getInstance();
+    const float pixel = 1.0f / float(TextAtlas::kPageSize);
+    for (const text::GlyphLayout::Placed& placed : laid.glyphs) {
+        const GlyphCache::Entry* entry = cache.find(placed.key);
+        if (!entry) {
+            _glyphs.clear();
+            return false;
+        }
+        if (!entry->slot.valid())
+            continue;
+        // With the transparent pixel around it on the page: a label between whole pixels on
+        // screen samples its glyphs' edges as it would sample the whole picture.
+        const int x = placed.x + entry->left, y = placed.y + entry->top;
+        const int x0 = std::max(x - 1, 0), y0 = std::max(y - 1, 0);
+        const int x1 = std::min(x + entry->width + 1, laid.width);
+        const int y1 = std::min(y + entry->height + 1, laid.height);
+        if (x0 >= x1 || y0 >= y1)
+            continue;
+        Glyph glyph;
+        glyph.rect = Rect(float(x0), height - float(y1), float(x1 - x0), float(y1 - y0));
+        glyph.u0 = entry->u0 + float(x0 - x) * pixel;
+        glyph.v0 = entry->v0 + float(y0 - y) * pixel;
+        glyph.u1 = entry->u0 + float(x1 - x) * pixel;
+        glyph.v1 = entry->v0 + float(y1 - y) * pixel;
+        glyph.page = entry->slot.page;
+        _glyphs.push_back(glyph);
+    }
+    TextAtlas::getInstance().release(_slot);
+    safeRelease(_texture);
+    _textRect =
+        Rect(extents.logical.origin.x, height - extents.logical.origin.y - extents.logical.size.height,
+             extents.logical.size.width, extents.logical.size.height);
+    _inkRect = Rect(extents.ink.origin.x, height - extents.ink.origin.y - extents.ink.size.height,
+                    extents.ink.size.width, extents.ink.size.height);
+    _textCut = extents.cut;
+    setContentSize(extents.size);
+    return true;
 }
 
 void Label::layoutBitmapFont() {
@@ -275,15 +348,16 @@ void Label::layoutBitmapFont() {
     float th = _texture ? float(_texture->getPixelsHigh()) : 1.f;
 
     // Lay out lines with y measured down from the top, then flip into the node's y-up space.
-    struct Line {
-        size_t firstGlyph = 0;
-        float width = 0;
-    };
-    std::vector<Line> lines(1);
-    std::vector<float> glyphTop;
+    using Line = LayoutScratch::Line;
+    LayoutScratch& scratch = layoutScratch();
+    std::vector<Line>& lines = scratch.lines;
+    std::vector<float>& glyphTop = scratch.glyphTop;
+    lines.assign(1, Line{});
+    glyphTop.clear();
+    decodeUtf8(_text, scratch.codes);
     float x = 0;
     uint32_t previous = 0;
-    for (uint32_t code : decodeUtf8(_text)) {
+    for (uint32_t code : scratch.codes) {
         if (code == '\n') {
             lines.back().width = x;
             lines.push_back(Line{_glyphs.size(), 0});
@@ -337,7 +411,9 @@ void Label::layoutCharMap() {
     int rows = _texture->getPixelsHigh() / _cellHeight;
     float tw = float(_texture->getPixelsWide()), th = float(_texture->getPixelsHigh());
     float x = 0;
-    for (uint32_t code : decodeUtf8(_text)) {
+    std::u32string& codes = layoutScratch().codes;
+    decodeUtf8(_text, codes);
+    for (uint32_t code : codes) {
         long index = long(code) - _startChar;
         if (index < 0 || index >= long(columns) * rows) {
             logMissingCharacter(_font, code);
@@ -356,6 +432,13 @@ void Label::layoutCharMap() {
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags) {
+    if (_fromGlyphs && ++_drawsUnchanged >= kDrawsBeforeWhole) {
+        // The same pixels as one quad: cheaper to draw from now on than a quad per glyph.
+        const bool fromGlyphs = isDrawnFromGlyphs();
+        _fromGlyphs = false;
+        if (fromGlyphs)
+            relayout();
+    }
     if (_glyphs.empty() || _displayedOpacity == 0) {
         return;
     }
@@ -366,20 +449,39 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform, uint32_t 
                         uint8_t(color.b * _textColor.b / 255)};
         opacity = uint8_t(opacity * _textColor.a / 255);
     }
-    Texture2D* texture = _slot.valid() ? TextAtlas::getInstance().pageTexture(_slot.page) : _texture;
-    Color4B vertexColor = Renderer::quadColor(color, opacity, !texture || texture->hasPremultipliedAlpha());
+    const bool same = _quadsFresh && _quads.size() == _glyphs.size() && color == _quadsColor &&
+                      opacity == _quadsOpacity && transform.a == _quadsTransform.a &&
+                      transform.b == _quadsTransform.b && transform.c == _quadsTransform.c &&
+                      transform.d == _quadsTransform.d && transform.tx == _quadsTransform.tx &&
+                      transform.ty == _quadsTransform.ty;
     _quads.resize(_glyphs.size());
-    for (size_t i = 0; i < _glyphs.size(); ++i) {
-        const Glyph& glyph = _glyphs[i];
-        Quad& quad = _quads[i];
-        Renderer::setQuadPositions(quad, transform, glyph.rect);
-        quad.tl.u = quad.bl.u = glyph.u0;
-        quad.tr.u = quad.br.u = glyph.u1;
-        quad.tl.v = quad.tr.v = glyph.v0;
-        quad.bl.v = quad.br.v = glyph.v1;
-        quad.tl.color = quad.tr.color = quad.bl.color = quad.br.color = vertexColor;
+    _quadsFresh = true;
+    _quadsTransform = transform;
+    _quadsColor = color;
+    _quadsOpacity = opacity;
+    // One submission per run of glyphs on the same texture (a text's glyphs are nearly always on
+    // one page).
+    for (size_t start = 0; start < _glyphs.size();) {
+        const int page = _glyphs[start].page;
+        size_t end = start + 1;
+        while (end < _glyphs.size() && _glyphs[end].page == page)
+            ++end;
+        Texture2D* texture = page >= 0 ? TextAtlas::getInstance().pageTexture(page) : _texture;
+        Color4B vertexColor =
+            Renderer::quadColor(color, opacity, !texture || texture->hasPremultipliedAlpha());
+        for (size_t i = same ? end : start; i < end; ++i) {
+            const Glyph& glyph = _glyphs[i];
+            Quad& quad = _quads[i];
+            Renderer::setQuadPositions(quad, transform, glyph.rect);
+            quad.tl.u = quad.bl.u = glyph.u0;
+            quad.tr.u = quad.br.u = glyph.u1;
+            quad.tl.v = quad.tr.v = glyph.v0;
+            quad.bl.v = quad.br.v = glyph.v1;
+            quad.tl.color = quad.tr.color = quad.bl.color = quad.br.color = vertexColor;
+        }
+        renderer.submitQuads(texture, _quads.data() + start, end - start, _blend);
+        start = end;
     }
-    renderer.submitQuads(texture, _quads.data(), _quads.size(), _blend);
 }
 
 }  // namespace eng

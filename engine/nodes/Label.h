@@ -20,6 +20,7 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 namespace text {
 enum class HAlign;
 enum class VAlign;
+struct TextStyle;
 }  // namespace text
 
 // The text rasteriser's alignment for a label's.
@@ -105,9 +106,17 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags) override;
 
-    // Characters drawn (glyph quads; 1 for a non-empty TrueType text). For tests and benchmarks.
+    // Quads drawn: glyphs, or 1 for a TrueType text drawn whole (wrapped, several lines, right
+    // to left). For tests and benchmarks.
     size_t getQuadCount() const { return _glyphs.size(); }
-    // Where a TrueType label's pixels are on the shared text pages (invalid: a texture of its own).
+    // A TrueType or system-font line whose text changes (setString) is drawn from glyphs kept on
+    // the shared text pages, so a new text draws only glyphs not drawn before; once it has been
+    // drawn this many times unchanged it is drawn whole again (one quad, the same pixels). Text
+    // set at creation, and text that is not one plain line, is drawn whole.
+    static constexpr int kDrawsBeforeWhole = 120;
+    bool isDrawnFromGlyphs() const { return _fromGlyphs && !_slot.valid() && !_texture; }
+    // Where a TrueType label drawn whole has its pixels on the shared text pages (invalid: drawn
+    // from cached glyphs, or a texture of its own).
     const TextAtlas::Slot& getAtlasSlot() const { return _slot; }
 
     Label();
@@ -117,13 +126,16 @@ protected:
 
     void relayout();
     void layoutFont();
+    bool layoutFontGlyphs(const text::TextStyle& style);
     void layoutBitmapFont();
     void layoutCharMap();
 
-    // A glyph: its rectangle in node space and its texture coordinates.
+    // A glyph: its rectangle in node space, its texture coordinates and the text page it is on
+    // (-1: the label's own texture).
     struct Glyph {
         Rect rect;
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        int page = -1;
     };
 
     Kind _kind = Kind::Font;
@@ -144,9 +156,17 @@ protected:
     int _cellWidth = 0, _cellHeight = 0, _startChar = 0;
 
     Texture2D* _texture = nullptr;  // retained; TrueType text only when the atlas had no room
-    TextAtlas::Slot _slot;          // TrueType text: its pixels on a shared page
+    TextAtlas::Slot _slot;          // TrueType text drawn whole: its pixels on a shared page
     std::vector<Glyph> _glyphs;
-    std::vector<Quad> _quads;  // scratch for draw
+    // The quads last drawn, kept while the glyphs, transform and colour stay the same (a text of
+    // many glyphs that stands still is copied rather than transformed again).
+    bool _fromGlyphs = false;  // see kDrawsBeforeWhole
+    int _drawsUnchanged = 0;
+    std::vector<Quad> _quads;
+    bool _quadsFresh = false;
+    AffineTransform _quadsTransform;
+    Color3B _quadsColor;
+    uint8_t _quadsOpacity = 0;
 };
 
 }  // namespace eng

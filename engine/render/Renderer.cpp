@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/DamageTracker.h"
 #include "engine/render/GL.h"
+#include "engine/render/QuadClip.h"
 #include "engine/render/Texture2D.h"
 
 namespace eng {
@@ -110,6 +111,19 @@ Program link(const std::string& defines) {
     return p;
 }
 
+// A clip rectangle: the GL scissor box (pixels of the target) and the same box in world units.
+struct Clip {
+    GLint x = 0, y = 0, width = 0, height = 0;
+    ClipBox world;
+
+    bool sameBox(const Clip& o) const {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+    bool containsBox(const Clip& o) const {
+        return o.x >= x && o.y >= y && o.x + o.width <= x + width && o.y + o.height <= y + height;
+    }
+};
+
 struct Target {
     GLuint framebuffer = 0;
     Rect viewport;  // pixels
@@ -169,6 +183,15 @@ struct Renderer::Impl {
     std::vector<Target> targets;
     std::vector<Rect> scissors;  // pixels of the current target
     std::vector<std::vector<Rect>> savedScissors;
+    // The innermost clip rectangle while there is one. Quads are cut to it on the CPU where they
+    // can be (see clipQuad), so a clip breaks no batch; only what cannot be cut needs the GL
+    // scissor, which the batch then carries (batchScissored) and draw applies.
+    Clip clip;
+    Clip batchClip;
+    Clip appliedClip;
+    bool clipping = false;
+    bool batchScissored = false;
+    bool appliedScissored = false;
 
     struct StencilLevel {
         float threshold;
@@ -176,10 +199,10 @@ struct Renderer::Impl {
     };
     std::vector<StencilLevel> stencils;
     bool writingStencil = false;
-    // A frame drawn in part: every scissor, clear and stencil clear stays inside `clip`.
-    bool clipped = false;
+    // A frame drawn in part: every scissor, clear and stencil clear stays inside `part`.
+    bool partial = false;
     float alphaThreshold = 1;
-    PixelRect clip;
+    PixelRect part;
 
     bool setUpGL() {
         if (glReady || glFailed)
@@ -275,6 +298,7 @@ struct Renderer::Impl {
         if (!batchQuadsOnly)
             glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indices.size() * sizeof(uint16_t)),
                             indices.data());
+        applyBatchScissor();
         const size_t perPrimitive = batchQuadsOnly ? 6 : 3;
         if (!findRuns(perPrimitive)) {
             glDrawElements(GL_TRIANGLES, GLsizei(batchIndexCount), GL_UNSIGNED_SHORT, nullptr);
@@ -388,28 +412,75 @@ struct Renderer::Impl {
         appliedTexture = 0;
     }
 
-    void applyScissor() {
-        if (scissors.empty() && !clipped) {
-            glDisable(GL_SCISSOR_TEST);
+    // The clip rectangle from the top of the scissor stack: whole pixels, as the GL scissor takes
+    // them, and those pixels' edges in world units for cutting quads.
+    void updateClip() {
+        clipping = !scissors.empty();
+        if (!clipping)
             return;
-        }
-        GLint x0 = clip.x0, y0 = clip.y0, x1 = clip.x1, y1 = clip.y1;
-        if (!scissors.empty()) {
-            const Rect& r = scissors.back();
-            x0 = GLint(std::lround(r.getMinX())), y0 = GLint(std::lround(r.getMinY()));
-            x1 = GLint(std::lround(r.getMaxX())), y1 = GLint(std::lround(r.getMaxY()));
-            if (clipped) {
-                x0 = std::max(x0, clip.x0), y0 = std::max(y0, clip.y0);
-                x1 = std::min(x1, clip.x1), y1 = std::min(y1, clip.y1);
-            }
-        }
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        const Rect& r = scissors.back();
+        const GLint x0 = GLint(std::lround(r.getMinX())), y0 = GLint(std::lround(r.getMinY()));
+        const GLint x1 = GLint(std::lround(r.getMaxX())), y1 = GLint(std::lround(r.getMaxY()));
+        clip.x = x0;
+        clip.y = y0;
+        clip.width = std::max(0, x1 - x0);
+        clip.height = std::max(0, y1 - y0);
+        const Target& t = targets.back();
+        const float sx = t.world.width / t.viewport.size.width, sy = t.world.height / t.viewport.size.height;
+        clip.world.x0 = (float(clip.x) - t.viewport.origin.x) * sx;
+        clip.world.y0 = (float(clip.y) - t.viewport.origin.y) * sy;
+        clip.world.x1 = (float(clip.x + clip.width) - t.viewport.origin.x) * sx;
+        clip.world.y1 = (float(clip.y + clip.height) - t.viewport.origin.y) * sy;
     }
 
-    void applyClipOnly() {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(clip.x0, clip.y0, std::max(0, clip.x1 - clip.x0), std::max(0, clip.y1 - clip.y0));
+    // GL's scissor as the batch being drawn needs it: the batch's clip, kept inside the part of
+    // a frame drawn in part.
+    void applyBatchScissor() {
+        if (!batchScissored && !partial) {
+            disableScissor();
+            return;
+        }
+        Clip box = partClip();
+        if (batchScissored) {
+            box = batchClip;
+            if (partial) {
+                const GLint x0 = std::max(box.x, part.x0), y0 = std::max(box.y, part.y0);
+                const GLint x1 = std::min(box.x + box.width, part.x1),
+                            y1 = std::min(box.y + box.height, part.y1);
+                box.x = x0, box.y = y0, box.width = std::max(0, x1 - x0), box.height = std::max(0, y1 - y0);
+            }
+        }
+        applyScissorBox(box);
+    }
+
+    void applyScissorBox(const Clip& box) {
+        if (!appliedScissored) {
+            glEnable(GL_SCISSOR_TEST);
+            appliedScissored = true;
+        } else if (appliedClip.sameBox(box)) {
+            return;
+        }
+        glScissor(box.x, box.y, box.width, box.height);
+        appliedClip = box;
+    }
+
+    Clip partClip() const {
+        Clip box;
+        box.x = part.x0, box.y = part.y0;
+        box.width = std::max(0, part.x1 - part.x0), box.height = std::max(0, part.y1 - part.y0);
+        return box;
+    }
+
+    void disableScissor() {
+        if (appliedScissored)
+            glDisable(GL_SCISSOR_TEST);
+        appliedScissored = false;
+    }
+
+    // Whether everything of the pending batch lies inside `c` (then the batch may take c's
+    // scissor without losing any of it).
+    bool batchInside(const Clip& c) const {
+        return vertices.empty() || c.world.contains(boundsOf(vertices.data(), vertices.size()));
     }
 
     Rect worldToPixels(const Rect& world) const {
@@ -507,9 +578,9 @@ void Renderer::startFrame(const PixelRect* clip) {
     const Size& designSize = _frame.designSize;
     const Color4B& clearColor = _frame.clearColor;
     const bool clear = _frame.clear;
-    _impl->clipped = clip != nullptr;
+    _impl->partial = clip != nullptr;
     if (clip)
-        _impl->clip = *clip;
+        _impl->part = *clip;
     _impl->setUpGL();
     _impl->targets.clear();
     _impl->scissors.clear();
@@ -520,6 +591,9 @@ void Renderer::startFrame(const PixelRect* clip) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     _impl->targets.push_back({GLuint(bound), viewport, designSize});
     _impl->applyTarget();
+    _impl->clipping = false;
+    _impl->batchScissored = false;
+    _impl->appliedScissored = false;
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -529,8 +603,8 @@ void Renderer::startFrame(const PixelRect* clip) {
     glClearColor(clearColor.r / 255.f, clearColor.g / 255.f, clearColor.b / 255.f, clearColor.a / 255.f);
     // The stencil is not cleared here: each clipping level clears its own bit when it begins,
     // so a frame without stencil clipping never touches the stencil buffer.
-    if (_impl->clipped)
-        _impl->applyClipOnly();
+    if (_impl->partial)
+        _impl->applyScissorBox(_impl->partClip());
     if (clear)
         glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
@@ -554,22 +628,26 @@ void Renderer::endFrame() {
         _damage->replay(*this, _lastDamage);
     }
     flush();
-    if (_impl->clipped) {
-        _impl->clipped = false;
-        glDisable(GL_SCISSOR_TEST);
-    }
+    _impl->disableScissor();
+    _impl->partial = false;
     _lastStats = _stats;
     if (s_current == this)
         s_current = nullptr;
 }
 
 void Renderer::prepareBatch(Texture2D*& texture, const BlendFunc& blend, size_t vertexCount,
-                            size_t indexCount) {
+                            size_t indexCount, Clipped clipped) {
     Impl& d = *_impl;
     if (!texture)
         texture = d.white;
     const bool alphaTest = d.writingStencil && d.alphaThreshold < 1;
-    if (texture != d.batchTexture || blend != d.batchBlend || alphaTest != d.batchAlphaTest ||
+    // Whether the pending batch's scissor (if any) lets this submission through as it must be.
+    bool scissorFits = true;
+    if (clipped == Clipped::NeedsScissor)
+        scissorFits = d.batchScissored ? d.batchClip.sameBox(d.clip) : d.batchInside(d.clip);
+    else if (d.batchScissored)
+        scissorFits = d.clipping && d.batchClip.containsBox(d.clip);
+    if (texture != d.batchTexture || blend != d.batchBlend || alphaTest != d.batchAlphaTest || !scissorFits ||
         d.vertices.size() + vertexCount > kMaxVertices || d.batchIndexCount + indexCount > kMaxIndices) {
         flush();
         if (texture)
@@ -578,6 +656,10 @@ void Renderer::prepareBatch(Texture2D*& texture, const BlendFunc& blend, size_t 
         d.batchTexture = texture;
         d.batchBlend = blend;
         d.batchAlphaTest = alphaTest;
+    }
+    if (clipped == Clipped::NeedsScissor && !d.batchScissored) {
+        d.batchScissored = true;
+        d.batchClip = d.clip;
     }
 }
 
@@ -594,16 +676,38 @@ void Renderer::submitQuads(Texture2D* texture, const Quad* quads, size_t count, 
         return;
     }
     Impl& d = *_impl;
-    for (size_t i = 0; i < count; ++i) {
-        prepareBatch(texture, blend, 4, 6);
-        const auto base = uint16_t(d.vertices.size());
-        d.vertices.insert(d.vertices.end(), &quads[i].bl, &quads[i].bl + 4);
-        if (!d.batchQuadsOnly)
-            d.appendQuadIndices(base);
-        d.batchIndexCount += 6;
-    }
     _stats.quads += unsigned(count);
     _stats.triangles += unsigned(count * 2);
+    if (d.clipping) {
+        submitClippedQuads(texture, quads, count, blend);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        prepareBatch(texture, blend, 4, 6, Clipped::Inside);
+        appendQuad(quads[i]);
+    }
+}
+
+void Renderer::submitClippedQuads(Texture2D* texture, const Quad* quads, size_t count,
+                                  const BlendFunc& blend) {
+    Impl& d = *_impl;
+    for (size_t i = 0; i < count; ++i) {
+        Quad quad = quads[i];
+        const QuadClip cut = clipQuad(quad, d.clip.world);
+        if (cut == QuadClip::Outside)
+            continue;
+        prepareBatch(texture, blend, 4, 6, cut == QuadClip::Uncut ? Clipped::NeedsScissor : Clipped::Inside);
+        appendQuad(quad);
+    }
+}
+
+void Renderer::appendQuad(const Quad& quad) {
+    Impl& d = *_impl;
+    const auto base = uint16_t(d.vertices.size());
+    d.vertices.insert(d.vertices.end(), &quad.bl, &quad.bl + 4);
+    if (!d.batchQuadsOnly)
+        d.appendQuadIndices(base);
+    d.batchIndexCount += 6;
 }
 
 void Renderer::submitTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
@@ -622,7 +726,16 @@ void Renderer::submitTriangles(Texture2D* texture, const Vertex* vertices, size_
         _damage->addTriangles(texture, vertices, vertexCount, indices, indexCount, blend, shader);
         return;
     }
-    prepareBatch(texture, blend, vertexCount, indexCount);
+    Clipped clipped = Clipped::Inside;
+    if (d.clipping) {
+        const ClipBox bounds = boundsOf(vertices, vertexCount);
+        const ClipBox& box = d.clip.world;
+        if (bounds.x1 <= box.x0 || bounds.x0 >= box.x1 || bounds.y1 <= box.y0 || bounds.y0 >= box.y1)
+            return;
+        if (!box.contains(bounds))
+            clipped = Clipped::NeedsScissor;
+    }
+    prepareBatch(texture, blend, vertexCount, indexCount, clipped);
     if (d.batchQuadsOnly) {
         // The quads so far get their indices written out, since this batch uploads its own.
         for (size_t base = 0; base < d.vertices.size(); base += 4)
@@ -649,6 +762,7 @@ void Renderer::flush() {
     d.indices.clear();
     d.batchIndexCount = 0;
     d.batchQuadsOnly = true;
+    d.batchScissored = false;
 }
 
 void Renderer::pushScissor(const Rect& worldRect) {
@@ -659,7 +773,6 @@ void Renderer::pushScissor(const Rect& worldRect) {
     Impl& d = *_impl;
     if (d.targets.empty())
         return;
-    flush();
     Rect r = d.worldToPixels(worldRect);
     if (!d.scissors.empty()) {
         const Rect& outer = d.scissors.back();
@@ -668,7 +781,7 @@ void Renderer::pushScissor(const Rect& worldRect) {
         r = Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
     }
     d.scissors.push_back(r);
-    d.applyScissor();
+    d.updateClip();
 }
 
 void Renderer::popScissor() {
@@ -679,9 +792,8 @@ void Renderer::popScissor() {
     Impl& d = *_impl;
     if (d.scissors.empty())
         return;
-    flush();
     d.scissors.pop_back();
-    d.applyScissor();
+    d.updateClip();
 }
 
 void Renderer::beginStencil(float alphaThreshold, bool inverted) {
@@ -709,17 +821,11 @@ void Renderer::beginStencil(float alphaThreshold, bool inverted) {
     glClearStencil(inverted ? 0xFF : 0);
     // The whole bit, not only inside a scissor: what is outside was left by an earlier frame.
     // (A frame drawn in part clears its bit inside the part: nothing is drawn outside it.)
-    if (d.clipped) {
-        d.applyClipOnly();
-        glClear(GL_STENCIL_BUFFER_BIT);
-        d.applyScissor();
-    } else {
-        if (!d.scissors.empty())
-            glDisable(GL_SCISSOR_TEST);
-        glClear(GL_STENCIL_BUFFER_BIT);
-        if (!d.scissors.empty())
-            glEnable(GL_SCISSOR_TEST);
-    }
+    if (d.partial)
+        d.applyScissorBox(d.partClip());
+    else
+        d.disableScissor();
+    glClear(GL_STENCIL_BUFFER_BIT);
     glStencilFunc(GL_NEVER, inverted ? 0 : GLint(bit), bit);
     glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -768,7 +874,8 @@ void Renderer::pushTarget(unsigned framebuffer, const Size& pixels, const Size& 
     d.savedScissors.push_back(std::move(d.scissors));
     d.scissors.clear();
     d.applyTarget();
-    d.applyScissor();
+    d.updateClip();
+    d.disableScissor();  // the target's own GL (a clear) sees no scissor
 }
 
 void Renderer::popTarget() {
@@ -780,7 +887,8 @@ void Renderer::popTarget() {
     d.scissors = std::move(d.savedScissors.back());
     d.savedScissors.pop_back();
     d.applyTarget();
-    d.applyScissor();
+    d.updateClip();
+    d.disableScissor();
 }
 
 Color4B Renderer::quadColor(const Color3B& color, uint8_t opacity, bool premultiplied) {

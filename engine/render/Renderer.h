@@ -63,7 +63,8 @@ struct RenderStats {
 // Draws everything of a frame. Nodes submit geometry from draw(); the renderer batches it:
 // consecutive submissions with the same texture, shader and blend function are one draw call
 // (a batch with primitives across the target's edge goes to GL as a few glDrawElements, in order).
-// Anything that changes GL state (clipping, render targets, custom GL) flushes the batch first.
+// Anything that changes GL state (stencil clipping, render targets, custom GL) flushes the batch
+// first; rectangle clipping does not (see pushScissor).
 //
 // Colours are premultiplied for premultiplied textures (use quadColor), straight otherwise.
 // A null texture means a plain white one: untextured shapes (LayerColor) batch with it.
@@ -101,7 +102,9 @@ public:
     // Issues the pending batch.
     void flush();
 
-    // Scissor clipping: `worldRect` in world units, axis-aligned; nested rectangles intersect.
+    // Rectangle clipping: `worldRect` in world units, axis-aligned; nested rectangles intersect.
+    // Quads that are rectangles along the axes are cut to it on the CPU and stay in the batch;
+    // what cannot be cut is drawn under the GL scissor, which then ends the batch around it.
     void pushScissor(const Rect& worldRect);
     void popScissor();
 
@@ -152,8 +155,14 @@ private:
     // frame straight.
     void stopRecording();
 
+    // What a submission needs of the GL scissor: nothing (no clip, or inside the clip, or cut
+    // to it), or the clip's scissor (it reaches outside the clip and could not be cut).
+    enum class Clipped : uint8_t { Inside, NeedsScissor };
     // Flushes first when the submission cannot join the pending batch.
-    void prepareBatch(Texture2D*& texture, const BlendFunc& blend, size_t vertexCount, size_t indexCount);
+    void prepareBatch(Texture2D*& texture, const BlendFunc& blend, size_t vertexCount, size_t indexCount,
+                      Clipped clipped);
+    void submitClippedQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend);
+    void appendQuad(const Quad& quad);
 
     struct Impl;
     std::unique_ptr<Impl> _impl;

@@ -188,6 +188,12 @@ void BMFontCache::clear() {
 
 std::u32string decodeUtf8(const std::string& text) {
     std::u32string out;
+    decodeUtf8(text, out);
+    return out;
+}
+
+void decodeUtf8(const std::string& text, std::u32string& out) {
+    out.clear();
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
@@ -220,7 +226,6 @@ std::u32string decodeUtf8(const std::string& text) {
         out.push_back(code);
         i += size_t(length);
     }
-    return out;
 }
 
 }  // namespace eng

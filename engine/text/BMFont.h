@@ -56,5 +56,7 @@ private:
 
 // Decodes UTF-8 into code points; bad bytes become U+FFFD.
 std::u32string decodeUtf8(const std::string& text);
+// The same into `out` (replacing what it held), reusing its storage.
+void decodeUtf8(const std::string& text, std::u32string& out);
 
 }  // namespace eng

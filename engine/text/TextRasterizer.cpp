@@ -87,6 +87,17 @@ std::string registerFontFile(const std::string& assetName) {
     return "";
 }
 
+bool layoutGlyphs(const std::string& utf8, const TextStyle& style, GlyphLayout& out) {
+    auto& r = installed();
+    return r && r->layoutGlyphs(utf8, style, out);
+}
+
+GlyphImage rasterizeGlyph(const GlyphKey& key) {
+    if (auto& r = installed())
+        return r->rasterizeGlyph(key);
+    return {};
+}
+
 bool isFontFileName(const std::string& font) {
     auto endsWith = [&font](const char* suffix) {
         size_t n = std::strlen(suffix);

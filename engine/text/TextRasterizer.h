@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/render/Image.h"
@@ -65,6 +67,37 @@ struct RasterizedText {
     int unknownGlyphs = 0;
 };
 
+// One glyph as the platform draws it: the platform's own numbers for a font (face and size) and
+// a glyph in it, and where the glyph's origin lies inside its pixel (1/1024 pixel, y down):
+// unhinted text is drawn at fractional positions, and the pixels depend on them.
+struct GlyphKey {
+    uint32_t font = 0;
+    uint32_t glyph = 0;
+    uint16_t subX = 0, subY = 0;
+    bool operator==(const GlyphKey& other) const {
+        return font == other.font && glyph == other.glyph && subX == other.subX && subY == other.subY;
+    }
+};
+
+// A laid-out line as glyphs, each at the whole pixel of its origin in the text's image (the
+// image `rasterize` would make, y down); drawing each glyph's image there gives that picture.
+struct GlyphLayout {
+    TextExtents extents;
+    int width = 1, height = 1;  // the image's pixels
+    struct Placed {
+        GlyphKey key;
+        int x = 0, y = 0;
+    };
+    std::vector<Placed> glyphs;
+};
+
+// One glyph drawn alone: white on transparent, premultiplied; (left, top) is where the image's
+// top-left pixel lies from the origin's pixel. Empty for a glyph without ink (a space).
+struct GlyphImage {
+    Image image;
+    int left = 0, top = 0;
+};
+
 // What the platform draws text with (Pango on the desktop; the phone's comes with its Java
 // side). One per process, installed by the platform before the first label.
 class TextRasterizer {
@@ -78,6 +111,22 @@ public:
     // Makes a font file (an asset name) usable by family and returns that family ("DejaVu Sans
     // Bold"); "" (logged once per name) when the file is missing or is no font.
     virtual std::string registerFontFile(const std::string& assetName) = 0;
+
+    // The text as placed glyphs, so a label assembles its picture from glyph images it keeps
+    // and a changed text draws only glyphs it has not drawn before. False when this rasterizer
+    // cannot, or this text needs the whole picture drawn at once: the label then calls
+    // `rasterize`, which is all a rasterizer has to provide.
+    virtual bool layoutGlyphs(const std::string& utf8, const TextStyle& style, GlyphLayout& out) {
+        (void)utf8;
+        (void)style;
+        (void)out;
+        return false;
+    }
+    // A glyph of a key that layoutGlyphs gave.
+    virtual GlyphImage rasterizeGlyph(const GlyphKey& key) {
+        (void)key;
+        return {};
+    }
 };
 
 // Null restores the stand-in: a 1 x 1 image sized by a rough estimate, with one log line.
@@ -87,6 +136,8 @@ bool hasTextRasterizer();
 // The installed rasterizer's answers (see TextRasterizer).
 RasterizedText rasterize(const std::string& utf8, const TextStyle& style);
 std::string registerFontFile(const std::string& assetName);
+bool layoutGlyphs(const std::string& utf8, const TextStyle& style, GlyphLayout& out);
+GlyphImage rasterizeGlyph(const GlyphKey& key);
 
 // True when the name looks like a font file rather than a family.
 bool isFontFileName(const std::string& font);

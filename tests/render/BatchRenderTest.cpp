@@ -1,9 +1,13 @@
 // The renderer's batching against drawing one quad at a time: a batch split into runs around
-// the target's edge, the cached GL state across a render target made mid-frame.
+// the target's edge, the cached GL state across a render target made mid-frame, clipped quads
+// cut on the CPU.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/desktop/GLContext.h"
+#include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
@@ -182,4 +186,67 @@ TEST_F(BatchRenderTest, TextureCacheHoldsAcrossARenderTargetMadeMidFrame) {
         EXPECT_EQ(pixelAt(*image, 13, 13), Color4B(255, 255, 255, 255));
     }
     EXPECT_EQ(pixelAt(frame, 18, 2), Color4B(255, 0, 0, 255));
+}
+
+// A clipping panel over sprites across each of its edges, between two sprites outside it: the
+// pixels are those of everything drawn unclipped, cut to the panel's whole pixels, and the clip
+// costs no batch, unless a turned sprite needs the scissor: then the scissored part is a batch.
+TEST_F(BatchRenderTest, ClippedSpritesShowWhatTheScissorWouldInOneBatch) {
+    auto quadAt = [](float x, float y) {
+        auto* sprite = eng::Sprite::create("quad.png");  // 16 x 16, opaque
+        sprite->setPosition(x, y);
+        return sprite;
+    };
+    for (bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "with a turned sprite" : "cut sprites only");
+        auto* root = eng::Node::create();
+        root->addChild(quadAt(3, 60));  // image x 0..11, rows 0..12
+        // Pixels x 10..48, y 7..49 (world units are pixels here): image rows 15..57.
+        auto* panel = eng::ClippingRectangleNode::create(eng::Rect(10.4f, 6.6f, 37.3f, 42.6f));
+        root->addChild(panel);
+        root->addChild(quadAt(57, 57));  // image x 49..64, rows 0..15
+        struct Placed {
+            float x, y, scaleX, scaleY, rotation;
+            bool flipX, flipY;
+        } placed[] = {
+            {12, 30, 1.7f, 1.7f, 0, false, false},  // across the left edge, scaled
+            {46, 20, 1, 1, 0, true, false},         // the right edge, flipped
+            {30, 8, 1.25f, 1, 0, false, true},      // the bottom
+            {30, 48, 1.3f, 0.8f, 0, false, false},  // the top
+            {30, 30, 1, 1, 0, false, false},        // inside
+            {57, 4, 1, 1, 0, false, false},         // outside
+            {46, 46, 1, 1, turned ? 30.f : 0, false, false},
+        };
+        for (const Placed& p : placed) {
+            eng::Sprite* sprite = quadAt(p.x, p.y);
+            sprite->setScale(p.scaleX, p.scaleY);
+            sprite->setRotation(p.rotation);
+            sprite->setFlippedX(p.flipX);
+            sprite->setFlippedY(p.flipY);
+            panel->addChild(sprite);
+        }
+        panel->setClippingEnabled(false);
+        eng::Image expected = gametest::renderToImage(*root, 64, 64);
+        ASSERT_FALSE(expected.empty());
+        auto shown = [](int x, int row) {
+            return (x >= 10 && x < 48 && row >= 15 && row < 57) || (x < 11 && row < 12) ||
+                   (x >= 49 && row < 15);
+        };
+        for (int row = 0; row < 64; ++row)
+            for (int x = 0; x < 64; ++x)
+                if (!shown(x, row)) {
+                    uint8_t* p = expected.pixel(x, row);
+                    p[0] = p[1] = p[2] = 0;
+                    p[3] = 255;
+                }
+        panel->setClippingEnabled(true);
+        const eng::Image actual = gametest::renderToImage(*root, 64, 64);
+        ASSERT_EQ(actual.pixels.size(), expected.pixels.size());
+        int worst = 0;
+        for (size_t i = 0; i < actual.pixels.size(); ++i)
+            worst = std::max(worst, std::abs(int(actual.pixels[i]) - int(expected.pixels[i])));
+        // A cut corner's texture coordinates are the same function of position, up to rounding.
+        EXPECT_LE(worst, 1);
+        EXPECT_EQ(gametest::goldenRenderer().getLastFrameStats().drawCalls, turned ? 3u : 1u);
+    }
 }

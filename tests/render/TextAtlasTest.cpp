@@ -1,15 +1,20 @@
-// TrueType labels on shared text pages: they batch, a changed text is rewritten in its own
-// slot, slots never overlap, and the pages come back after the GL context is lost.
+// TrueType labels on shared text pages: they batch, a line of text is drawn from cached glyphs
+// (a changed text draws only its new ones), a text drawn whole is rewritten in its own slot,
+// slots never overlap, and the pages come back after the GL context is lost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/desktop/GLContext.h"
+#include "engine/desktop/PangoTextRasterizer.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Node.h"
 #include "engine/render/GLObjects.h"
+#include "engine/render/GlyphCache.h"
 #include "engine/render/TextAtlas.h"
 #include "engine/text/TextRasterizer.h"
 #include "tests/render/RenderFixture.h"
@@ -42,10 +47,143 @@ TEST_F(TextAtlasTest, ThirtySixLabelsAreOneDrawCall) {
     EXPECT_EQ(gametest::goldenRenderer().getLastFrameStats().drawCalls, 1u);
 }
 
+// A rasterizer that only draws whole texts, as one without glyph layout (the phone's) does.
+class WholeTextsOnly : public eng::text::TextRasterizer {
+public:
+    eng::text::RasterizedText rasterize(const std::string& utf8, const eng::text::TextStyle& style) override {
+        return pango.rasterize(utf8, style);
+    }
+    eng::text::TextExtents measure(const std::string& utf8, const eng::text::TextStyle& style) override {
+        return pango.measure(utf8, style);
+    }
+    std::string registerFontFile(const std::string& assetName) override {
+        return pango.registerFontFile(assetName);
+    }
+
+private:
+    eng::text::PangoTextRasterizer pango;
+};
+
+TEST_F(TextAtlasTest, AChangedTextDrawsOnlyGlyphsNotDrawnBefore) {
+    eng::GlyphCache& glyphs = eng::GlyphCache::getInstance();
+    TextAtlas& atlas = TextAtlas::getInstance();
+    eng::Node* root = eng::Node::create();
+    // A size no other test here uses, so that every glyph starts out new.
+    Label* score = Label::createWithSystemFont("Level", "sans", 27);
+    score->setPosition(100, 30);
+    root->addChild(score);
+    gametest::renderToImage(*root, 200, 60);
+    EXPECT_FALSE(score->isDrawnFromGlyphs());  // a text set at creation is drawn whole
+    EXPECT_EQ(score->getQuadCount(), 1u);
+    score->setString("Score 100");
+    gametest::renderToImage(*root, 200, 60);
+    EXPECT_TRUE(score->isDrawnFromGlyphs());
+    EXPECT_FALSE(score->getAtlasSlot().valid());
+    EXPECT_EQ(score->getQuadCount(), 8u);  // the space has no ink
+    struct Step {
+        const char* text;
+        size_t newGlyphs;
+    };
+    // "1" and "0" are drawn already; "9" is new, then known; "Best" brings "B", "s" and "t".
+    const Step steps[] = {{"Score 101", 0}, {"Score 109", 1}, {"Score 910", 0}, {"Best 910", 3}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        const size_t rasterized = glyphs.rasterized(), uploads = atlas.subUploads();
+        score->setString(step.text);
+        gametest::renderToImage(*root, 200, 60);
+        EXPECT_EQ(glyphs.rasterized() - rasterized, step.newGlyphs);
+        EXPECT_EQ(atlas.subUploads() - uploads, step.newGlyphs);
+    }
+}
+
+TEST_F(TextAtlasTest, GlyphsDrawTheSamePictureAsTheWholeText) {
+    auto picture = [](const std::string& text, float x) {
+        eng::Node* root = eng::Node::create();
+        Label* label = Label::createWithSystemFont("", "sans", 28);
+        label->setString(text);  // drawn from glyphs when the rasterizer gives them
+        label->setPosition(x, 30);
+        label->setTextColor(eng::Color4B(255, 200, 80, 255));
+        root->addChild(label);
+        return gametest::renderToImage(*root, 320, 60, eng::Color4B(30, 40, 90, 255));
+    };
+    const std::string texts[] = {"Score 001234", "AVAWAY fi To", "Line 07 frame 00042"};
+    for (const std::string& text : texts) {
+        for (float x : {160.f, 160.5f, 160.25f}) {  // whole and fractional positions on screen
+            SCOPED_TRACE(text + " at x " + std::to_string(x));
+            const eng::Image fromGlyphs = picture(text, x);
+            eng::text::setTextRasterizer(std::make_shared<WholeTextsOnly>());
+            const eng::Image whole = picture(text, x);
+            eng::text::setTextRasterizer(std::make_shared<eng::text::PangoTextRasterizer>());
+            size_t differing = 0;
+            int largest = 0;
+            for (size_t i = 0; i < whole.pixels.size(); ++i) {
+                differing += whole.pixels[i] != fromGlyphs.pixels[i] ? 1 : 0;
+                largest = std::max(largest, std::abs(int(whole.pixels[i]) - int(fromGlyphs.pixels[i])));
+            }
+            EXPECT_EQ(differing, 0u) << largest;
+        }
+    }
+}
+
+// A label's quads are kept while it stands still; whatever moves or tints it draws it anew.
+TEST_F(TextAtlasTest, ALabelMovedOrTintedAfterADrawShowsTheChange) {
+    struct Change {
+        const char* what;
+        void (*apply)(Label&);
+    };
+    const Change changes[] = {
+        {"moved", [](Label& l) { l.setPosition(130, 25); }},
+        {"scaled", [](Label& l) { l.setScale(1.5f); }},
+        {"rotated", [](Label& l) { l.setRotation(10); }},
+        {"text colour", [](Label& l) { l.setTextColor(eng::Color4B(255, 0, 0, 255)); }},
+        {"node colour", [](Label& l) { l.setColor(eng::Color3B(0, 255, 0)); }},
+        {"opacity", [](Label& l) { l.setOpacity(100); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        eng::Node* root = eng::Node::create();
+        Label* label = scoreLabel("", 100, 30);
+        label->setString("Score 4321");
+        root->addChild(label);
+        gametest::renderToImage(*root, 220, 60);
+        ASSERT_TRUE(label->isDrawnFromGlyphs());
+        change.apply(*label);
+        const eng::Image changed = gametest::renderToImage(*root, 220, 60);
+
+        eng::Node* fresh = eng::Node::create();
+        Label* same = scoreLabel("", 100, 30);
+        same->setString("Score 4321");
+        change.apply(*same);
+        fresh->addChild(same);
+        EXPECT_EQ(changed.pixels, gametest::renderToImage(*fresh, 220, 60).pixels);
+    }
+}
+
+// A changed text that then stands still goes back to one quad, with the same pixels.
+TEST_F(TextAtlasTest, ATextThatStandsStillIsDrawnWholeAgain) {
+    eng::Node* root = eng::Node::create();
+    Label* label = scoreLabel("Score 0", 100, 30);
+    root->addChild(label);
+    label->setString("Score 77");
+    const eng::Image fromGlyphs = gametest::renderToImage(*root, 200, 60);
+    for (int draw = 1; draw < Label::kDrawsBeforeWhole - 1; ++draw)
+        gametest::renderToImage(*root, 200, 60);
+    EXPECT_TRUE(label->isDrawnFromGlyphs());
+    const eng::Image whole = gametest::renderToImage(*root, 200, 60);
+    EXPECT_FALSE(label->isDrawnFromGlyphs());
+    EXPECT_TRUE(label->getAtlasSlot().valid());
+    EXPECT_EQ(label->getQuadCount(), 1u);
+    EXPECT_EQ(whole.pixels, fromGlyphs.pixels);
+    label->setString("Score 78");  // changing again: glyphs again
+    gametest::renderToImage(*root, 200, 60);
+    EXPECT_TRUE(label->isDrawnFromGlyphs());
+}
+
+// Text of several lines is drawn whole into its slot.
 TEST_F(TextAtlasTest, AChangedTextIsRewrittenInItsSlotAndSentAsASubUpload) {
     eng::Node* root = eng::Node::create();
-    Label* score = scoreLabel("Score 100", 100, 30);
-    Label* neighbour = scoreLabel("Best 900", 100, 80);
+    Label* score = scoreLabel("Score\n100", 100, 30);
+    Label* neighbour = scoreLabel("Best\n900", 100, 80);
     root->addChild(score);
     root->addChild(neighbour);
     gametest::renderToImage(*root, 200, 110);
@@ -55,7 +193,7 @@ TEST_F(TextAtlasTest, AChangedTextIsRewrittenInItsSlotAndSentAsASubUpload) {
     const std::vector<uint8_t> pageBefore = TextAtlas::getInstance().pagePixels(before.page);
     const size_t uploads = TextAtlas::getInstance().subUploads();
 
-    score->setString("Score 101");
+    score->setString("Score\n101");
     const eng::Image shown = gametest::renderToImage(*root, 200, 110);
     const TextAtlas::Slot after = score->getAtlasSlot();
     EXPECT_EQ(after.page, before.page);
@@ -66,7 +204,7 @@ TEST_F(TextAtlasTest, AChangedTextIsRewrittenInItsSlotAndSentAsASubUpload) {
     // The slot holds the new text's pixels inside its border; nothing outside it changed.
     eng::text::TextStyle style;
     style.size = 24;
-    const eng::Image raster = eng::text::rasterize("Score 101", style).image;
+    const eng::Image raster = eng::text::rasterize("Score\n101", style).image;
     const std::vector<uint8_t>& page = TextAtlas::getInstance().pagePixels(after.page);
     const size_t stride = size_t(TextAtlas::kPageSize) * 4;
     for (int row = 0; row < raster.height; ++row)

@@ -1,0 +1,163 @@
+// A single line of text as placed glyphs: drawing each glyph alone where the layout puts it
+// gives the picture the whole line is drawn as, and the texts that need the whole picture say so.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/desktop/PangoTextRasterizer.h"
+#include "engine/text/TextRasterizer.h"
+#include "tests/text/TextAssets.h"
+
+using namespace eng;
+using namespace eng::text;
+
+namespace {
+
+using GlyphLayoutTest = TextAssetsTest;
+
+TextStyle styleOf(const std::string& font, float size, Size box = {}, HAlign h = HAlign::Left,
+                  VAlign v = VAlign::Top) {
+    TextStyle style;
+    style.font = font;
+    style.size = size;
+    style.box = box;
+    style.hAlign = h;
+    style.vAlign = v;
+    return style;
+}
+
+// The glyphs composited one over another (premultiplied "over") on a transparent image of the
+// layout's size, cut at its edges as the whole picture is.
+Image assemble(const GlyphLayout& laid) {
+    Image image;
+    image.width = laid.width;
+    image.height = laid.height;
+    image.premultiplied = true;
+    image.pixels.assign(size_t(image.width) * size_t(image.height) * 4, 0);
+    for (const GlyphLayout::Placed& placed : laid.glyphs) {
+        const GlyphImage glyph = rasterizeGlyph(placed.key);
+        for (int y = 0; y < glyph.image.height; ++y) {
+            for (int x = 0; x < glyph.image.width; ++x) {
+                const int px = placed.x + glyph.left + x, py = placed.y + glyph.top + y;
+                if (px < 0 || py < 0 || px >= image.width || py >= image.height)
+                    continue;
+                const uint8_t* src = glyph.image.pixel(x, y);
+                uint8_t* dst = image.pixel(px, py);
+                for (int c = 0; c < 4; ++c)
+                    dst[c] = uint8_t(src[c] + (dst[c] * (255 - src[3]) + 127) / 255);
+            }
+        }
+    }
+    return image;
+}
+
+struct Case {
+    const char* text;
+    const char* font;
+    float size;
+    Size box;
+    HAlign align;
+};
+
+TEST_F(GlyphLayoutTest, GlyphsDrawnWhereTheLayoutPutsThemMakeTheWholePicture) {
+    const Case cases[] = {
+        {"Score 001234", "sans", 28, {}, HAlign::Left},
+        {"Line 07 score 000959 frame 00042", "sans", 20, {}, HAlign::Left},
+        {"AVAWAY To Wa fi ffl", "fonts/dejavu/DejaVuSans.ttf", 33.5f, {}, HAlign::Left},
+        {"Best: 98,765!", "fonts/dejavu/DejaVuSans-Bold.ttf", 30, {}, HAlign::Left},
+        {"Play again", "sans", 26, Size(300, 60), HAlign::Center},
+        {"Ünïcödé façade", "sans", 24, Size(280, 0), HAlign::Right},
+        {"最高分", "sans", 24, {}, HAlign::Left},
+        {"12 最高分", "sans", 24, {}, HAlign::Left},
+        {"最高分 12345", "sans", 24, {}, HAlign::Left},
+        {"jjj", "sans", 40, {}, HAlign::Left},  // ink left of the line's start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TextStyle style = styleOf(c.font, c.size, c.box, c.align, VAlign::Center);
+        GlyphLayout laid;
+        ASSERT_TRUE(layoutGlyphs(c.text, style, laid));
+        const RasterizedText whole = rasterize(c.text, style);
+        ASSERT_EQ(laid.width, whole.image.width);
+        ASSERT_EQ(laid.height, whole.image.height);
+        EXPECT_EQ(laid.extents.size, whole.size);
+        EXPECT_EQ(laid.extents.logical, whole.logical);
+        EXPECT_EQ(laid.extents.ink, whole.ink);
+        EXPECT_EQ(laid.extents.lineCount, 1);
+        const Image assembled = assemble(laid);
+        size_t differing = 0;
+        int largest = 0;
+        for (size_t i = 0; i < assembled.pixels.size(); ++i) {
+            const int d = std::abs(int(assembled.pixels[i]) - int(whole.image.pixels[i]));
+            differing += d ? 1 : 0;
+            largest = std::max(largest, d);
+        }
+        EXPECT_EQ(differing, 0u) << "largest difference " << largest;
+    }
+}
+
+// A plain line is put together from words, spaces and digits laid out before; the result must
+// be the line Pango lays out whole, glyph for glyph.
+TEST_F(GlyphLayoutTest, ALinePutTogetherFromPiecesIsTheLineLaidOutWhole) {
+    struct Line {
+        const char* text;
+        const char* font;
+        float size;
+        const char* language;
+    };
+    const Line lines[] = {
+        {"Score 001234", "sans", 28, ""},
+        {"Line 07 score 000959 frame 00042", "sans", 20, ""},
+        {"  two  spaces ", "sans", 24, ""},
+        {"AVAWAY To 1/2 x2 = 10%", "fonts/dejavu/DejaVuSans.ttf", 33.5f, ""},
+        {"Best: 98,765!", "fonts/dejavu/DejaVuSans-Bold.ttf", 30, ""},
+        {"fi office 1100", "fonts/noto/NotoSans-Regular.ttf", 26, "tr"},
+        {"Level 12", "fonts/noto/NotoSans-Regular.ttf", 26, "de"},
+    };
+    for (const Line& line : lines) {
+        for (float boxHeight : {0.f, 61.f}) {
+            SCOPED_TRACE(std::string(line.text) + " in a box " + std::to_string(boxHeight) + " high");
+            TextStyle style = styleOf(line.font, line.size, Size(0, boxHeight), HAlign::Left, VAlign::Center);
+            style.language = line.language;
+            GlyphLayout pieces, whole;
+            // Twice: the second time every piece is one laid out before.
+            for (int pass = 0; pass < 2; ++pass)
+                ASSERT_TRUE(layoutGlyphsWithPango(line.text, style, pieces));
+            ASSERT_TRUE(layoutGlyphsWholeWithPango(line.text, style, whole));
+            EXPECT_EQ(pieces.extents.size, whole.extents.size);
+            EXPECT_EQ(pieces.extents.logical, whole.extents.logical);
+            EXPECT_EQ(pieces.extents.ink, whole.extents.ink);
+            EXPECT_EQ(pieces.width, whole.width);
+            EXPECT_EQ(pieces.height, whole.height);
+            ASSERT_EQ(pieces.glyphs.size(), whole.glyphs.size());
+            for (size_t g = 0; g < whole.glyphs.size(); ++g) {
+                EXPECT_TRUE(pieces.glyphs[g].key == whole.glyphs[g].key) << "glyph " << g;
+                EXPECT_EQ(pieces.glyphs[g].x, whole.glyphs[g].x) << "glyph " << g;
+                EXPECT_EQ(pieces.glyphs[g].y, whole.glyphs[g].y) << "glyph " << g;
+            }
+        }
+    }
+}
+
+TEST_F(GlyphLayoutTest, TextsThatNeedTheWholePictureAreNotGivenAsGlyphs) {
+    const std::pair<const char*, TextStyle> cases[] = {
+        {"two\nlines", styleOf("sans", 24)},
+        {"a sentence long enough to wrap in its box", styleOf("sans", 24, Size(120, 0))},
+        {"\u0627\u0644\u0639\u0628 \u0645\u0631\u0629", styleOf("fonts/noto/NotoSansArabic-Regular.ttf", 24)},
+        {"Score \u0627\u0644\u0639\u0628", styleOf("sans", 24)},  // a right-to-left run inside
+    };
+    for (const auto& [text, style] : cases) {
+        SCOPED_TRACE(text);
+        GlyphLayout laid;
+        EXPECT_FALSE(layoutGlyphs(text, style, laid));
+        EXPECT_TRUE(laid.glyphs.empty());
+    }
+    TextStyle cut = styleOf("sans", 24, Size(80, 0));
+    cut.maxLines = 1;
+    GlyphLayout laid;
+    EXPECT_FALSE(layoutGlyphs("far too long for one line", cut, laid));
+}
+
+}  // namespace
