@@ -1,8 +1,6 @@
 #include "engine/desktop/DesktopRunner.h"
 
 #include <SDL.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <chrono>
 #include <cmath>
@@ -500,17 +498,6 @@ public:
     Renderer& renderer() { return _renderer; }
 };
 
-// The shortest decimal that reads back as the same float: 0.1f dumps as 0.1, not 0.100000001.
-double shortestFloat(float value) {
-    char text[32];
-    for (int digits = 6; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, double(value));
-        if (std::strtof(text, nullptr) == value)
-            break;
-    }
-    return std::strtod(text, nullptr);
-}
-
 bool readScript(const std::string& file, std::vector<ScriptCommand>& script) {
     if (file.empty())
         return true;
@@ -531,56 +518,6 @@ bool readScript(const std::string& file, std::vector<ScriptCommand>& script) {
 
 Renderer* gameRenderer() {
     return s_renderer;
-}
-
-void applySettingPresets(UserDefault& store, const std::vector<SettingPreset>& presets) {
-    for (const SettingPreset& p : presets) {
-        switch (p.type) {
-            case UserDefault::Type::Int:
-                store.setIntegerForKey(p.key, int(p.value.integer));
-                break;
-            case UserDefault::Type::Bool:
-                store.setBoolForKey(p.key, p.value.integer != 0);
-                break;
-            case UserDefault::Type::Float:
-                store.setFloatForKey(p.key, float(p.value.real));
-                break;
-            case UserDefault::Type::Double:
-                store.setDoubleForKey(p.key, p.value.real);
-                break;
-            case UserDefault::Type::String:
-                store.setStringForKey(p.key, p.value.text);
-                break;
-        }
-    }
-}
-
-std::string settingsToJson(const UserDefault& store) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    writer.StartObject();
-    for (const auto& [key, entry] : store.entries()) {
-        writer.Key(key.c_str(), rapidjson::SizeType(key.size()));
-        switch (entry.type) {
-            case UserDefault::Type::Int:
-                writer.Int64(entry.integer);
-                break;
-            case UserDefault::Type::Bool:
-                writer.Bool(entry.integer != 0);
-                break;
-            case UserDefault::Type::Float:
-                writer.Double(shortestFloat(float(entry.real)));
-                break;
-            case UserDefault::Type::Double:
-                writer.Double(entry.real);
-                break;
-            case UserDefault::Type::String:
-                writer.String(entry.text.c_str(), rapidjson::SizeType(entry.text.size()));
-                break;
-        }
-    }
-    writer.EndObject();
-    return buffer.GetString();
 }
 
 int runGame(const std::vector<std::string>& args, const ApplicationFactory& factory, std::ostream& out,

@@ -29,8 +29,7 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
 // The renderer of the running game (null outside runGame): its counters are the frame's.
 Renderer* gameRenderer();
 
-// Every setting as one JSON object, values with their JSON types (bool, integer, number, string).
-std::string settingsToJson(const UserDefault& store);
-void applySettingPresets(UserDefault& store, const std::vector<SettingPreset>& presets);
+using eng::applySettingPresets;
+using eng::settingsToJson;
 
 }  // namespace eng::desktop

@@ -33,51 +33,6 @@ bool parseReal(const std::string& text, double& out) {
 
 }  // namespace
 
-bool parseSettingPreset(const std::string& text, SettingPreset& preset, std::string& error) {
-    auto eq = text.find('=');
-    auto colon = eq == std::string::npos ? std::string::npos : text.find(':', eq + 1);
-    if (eq == std::string::npos || eq == 0 || colon == std::string::npos) {
-        error = "--set wants KEY=TYPE:VALUE, got \"" + text + "\"";
-        return false;
-    }
-    preset.key = text.substr(0, eq);
-    std::string type = text.substr(eq + 1, colon - eq - 1);
-    std::string value = text.substr(colon + 1);
-    preset.value = UserDefault::Entry();
-    long long integer = 0;
-    double real = 0;
-    if (type == "int") {
-        if (!parseInteger(value, INT32_MIN, INT32_MAX, integer)) {
-            error = "--set " + preset.key + ": \"" + value + "\" is not a 32-bit integer";
-            return false;
-        }
-        preset.type = UserDefault::Type::Int;
-        preset.value.integer = integer;
-    } else if (type == "bool") {
-        if (value != "true" && value != "false") {
-            error = "--set " + preset.key + ": a bool is true or false, got \"" + value + "\"";
-            return false;
-        }
-        preset.type = UserDefault::Type::Bool;
-        preset.value.integer = value == "true";
-    } else if (type == "float" || type == "double") {
-        if (!parseReal(value, real)) {
-            error = "--set " + preset.key + ": \"" + value + "\" is not a number";
-            return false;
-        }
-        preset.type = type == "float" ? UserDefault::Type::Float : UserDefault::Type::Double;
-        preset.value.real = real;
-    } else if (type == "string") {
-        preset.type = UserDefault::Type::String;
-        preset.value.text = value;
-    } else {
-        error = "--set " + preset.key + ": unknown type \"" + type + "\" (int, bool, float, double, string)";
-        return false;
-    }
-    preset.value.type = preset.type;
-    return true;
-}
-
 bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

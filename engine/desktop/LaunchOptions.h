@@ -5,17 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/UserDefault.h"
+#include "engine/base/SettingPresets.h"
 #include "engine/desktop/Host.h"
 
 namespace eng::desktop {
 
-// A setting given as --set KEY=TYPE:VALUE, written before the application starts.
-struct SettingPreset {
-    std::string key;
-    UserDefault::Type type = UserDefault::Type::Int;
-    UserDefault::Entry value;
-};
+// A setting given as --set KEY=TYPE:VALUE (engine/base/SettingPresets.h).
+using eng::parseSettingPreset;
+using eng::SettingPreset;
 
 // The flags of the `game` executable.
 struct LaunchOptions {
@@ -46,8 +43,6 @@ struct LaunchOptions {
 
 // False with `error` naming the bad argument.
 bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& options, std::string& error);
-// "KEY=TYPE:VALUE" with TYPE int, bool, float, double or string (the rest taken as it is).
-bool parseSettingPreset(const std::string& text, SettingPreset& preset, std::string& error);
 std::string launchUsage();
 
 }  // namespace eng::desktop

@@ -6,9 +6,11 @@
 #include <system_error>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/UserDefault.h"
 #include "engine/input/InputQueue.h"
 #include "engine/jni/JavaAudioBackend.h"
@@ -36,7 +38,24 @@ enum Mistake : unsigned {
     kBadSize = 1u << 4,
     kNotLaunched = 1u << 5,
     kDestroyTwice = 1u << 6,
+    kLateReplay = 1u << 7,
 };
+
+// The game's clock of a replayed run: `epoch` at frame time 0, then the frame times. The
+// Director's own advance is ignored, so a pause moves the clock by the time it lasted, as on
+// a phone, and nothing drifts.
+class FrameTimeClock : public Clock {
+public:
+    explicit FrameTimeClock(double epoch) : _epoch(epoch), _now(epoch) {}
+    double nowSeconds() const override { return _now; }
+    void setFrameTime(int64_t nanos) { _now = _epoch + double(nanos) / 1e9; }
+
+private:
+    double _epoch;
+    double _now;
+};
+
+FrameTimeClock* s_frameClock = nullptr;
 
 const char* phaseName(PhoneInput::Event::Type type) {
     switch (type) {
@@ -130,6 +149,18 @@ AppLifecycle::State PhoneHost::state() const {
     return _lifecycle ? _lifecycle->state() : AppLifecycle::State::NotLaunched;
 }
 
+void PhoneHost::setSeed(uint32_t seed) {
+    _seed = seed;
+    if (_initialised)
+        reportOnce(kLateReplay, "PhoneHost: a seed or clock after init applies from the next init");
+}
+
+void PhoneHost::setClockEpoch(double epochSeconds) {
+    _clockEpoch = epochSeconds;
+    if (_initialised)
+        reportOnce(kLateReplay, "PhoneHost: a seed or clock after init applies from the next init");
+}
+
 void PhoneHost::init(const PhoneConfig& config) {
     if (_initialised) {
         reportOnce(kInitTwice, "PhoneHost::init: called again; the first init stands");
@@ -157,7 +188,21 @@ void PhoneHost::init(const PhoneConfig& config) {
     // For whoever drives the library by hand: every input event as the engine gets it.
     const char* trace = std::getenv("GAME_PHONE_TRACE_INPUT");
     _traceInput = trace && *trace && *trace != '0';
-    _lifecycle = std::make_unique<AppLifecycle>(applicationFactory());
+    if (_clockEpoch) {
+        auto clock = std::make_unique<FrameTimeClock>(*_clockEpoch);
+        s_frameClock = clock.get();
+        Clock::set(std::move(clock));
+    }
+    AppLifecycle::Factory factory = applicationFactory();
+    if (_seed && factory) {
+        // The application object may seed rand() itself: the given seed comes after it.
+        factory = [factory, seed = *_seed] {
+            std::unique_ptr<Application> app = factory();
+            random::seedAll(seed);
+            return app;
+        };
+    }
+    _lifecycle = std::make_unique<AppLifecycle>(std::move(factory));
     log("PhoneHost::init: assets %s, writable \"%s\", language \"%s\", country \"%s\", density %.2f",
         assetsFrom.c_str(), config.writablePath.c_str(), config.language.c_str(), config.country.c_str(),
         double(_density));
@@ -233,6 +278,8 @@ bool PhoneHost::drawFrame(int64_t frameTimeNanos) {
     if (_lastFrameNanos >= 0)
         seconds = std::clamp(double(frameTimeNanos - _lastFrameNanos) / 1e9, 0.0, kLongestFrameSeconds);
     _lastFrameNanos = frameTimeNanos;
+    if (s_frameClock)
+        s_frameClock->setFrameTime(frameTimeNanos);
     _lifecycle->frame(seconds);
     ++_framesDrawn;
     const bool changed = Director::getInstance().didLastFrameChange();
@@ -332,6 +379,12 @@ void PhoneHost::destroy() {
     AudioEngine::end();
     UserDefault::destroyInstance();
     _renderer.reset();
+    if (s_frameClock) {
+        s_frameClock = nullptr;
+        Clock::set(std::make_unique<SystemClock>());
+    }
+    _seed.reset();
+    _clockEpoch.reset();
     // The Java side's asset source is let go here, on a thread the JVM knows.
     FileUtils::getInstance().setAssetSource(nullptr);
     FileUtils::getInstance().setAssetRoot("");

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/phone/PhoneInput.h"
@@ -39,6 +40,13 @@ public:
     static void setApplicationFactory(AppLifecycle::Factory factory);
 
     void init(const PhoneConfig& config);
+    // For a host that replays a run (the phone host of the tests), set before init: the random
+    // generators are seeded with `seed` once the application object exists, as the runner's
+    // --seed does; the game's clock reads `epochSeconds` at frame time 0 and then follows the
+    // frame times handed to drawFrame, so stepped frames give the same time stamps every run.
+    // A value set after init applies from the next init.
+    void setSeed(uint32_t seed);
+    void setClockEpoch(double epochSeconds);
     // A new GL context: the GL objects of an earlier one are gone.
     void surfaceCreated();
     // The drawable size in pixels; the first one launches the application.
@@ -76,7 +84,9 @@ private:
     bool _ended = false;  // destroyed, and no init since
     bool _surface = false;
     bool _paused = false;
-    bool _traceInput = false;  // GAME_PHONE_TRACE_INPUT: log each input event the engine gets
+    bool _traceInput = false;
+    std::optional<uint32_t> _seed;
+    std::optional<double> _clockEpoch;  // GAME_PHONE_TRACE_INPUT: log each input event the engine gets
     float _density = 1;
     int64_t _lastFrameNanos = -1;
     uint64_t _framesDrawn = 0;

@@ -2,6 +2,10 @@
 // org.hostapp.phone.PhoneLib, called from its GL view (see docs/phone.md).
 #include <jni.h>
 
+#include <cmath>
+#include <cstdint>
+
+#include "engine/base/Log.h"
 #include "engine/jni/JavaAssetSource.h"
 #include "engine/jni/JniRuntime.h"
 #include "engine/phone/PhoneHost.h"
@@ -51,6 +55,25 @@ JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeInit(JNIEnv* env, j
     config.country = eng::jni::toUtf8(env, country);
     config.density = density;
     host.init(config);
+}
+
+// A replayed run, before nativeInit: static native void nativeSetSeed(long seed) (0 to
+// 4294967295) and nativeSetClock(double epochSeconds) (see PhoneHost::setSeed).
+JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeSetSeed(JNIEnv*, jclass, jlong seed) {
+    if (seed < 0 || seed > jlong(UINT32_MAX)) {
+        eng::log("PhoneHost: the seed %lld is not from 0 to 4294967295; ignored",
+                 static_cast<long long>(seed));
+        return;
+    }
+    PhoneHost::getInstance().setSeed(uint32_t(seed));
+}
+
+JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeSetClock(JNIEnv*, jclass, jdouble epochSeconds) {
+    if (!std::isfinite(epochSeconds) || epochSeconds < 0) {
+        eng::log("PhoneHost: the clock %f is no time since the epoch; ignored", epochSeconds);
+        return;
+    }
+    PhoneHost::getInstance().setClockEpoch(epochSeconds);
 }
 
 JNIEXPORT void JNICALL Java_org_hostapp_phone_PhoneLib_nativeSurfaceCreated(JNIEnv*, jclass) {

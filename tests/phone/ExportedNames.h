@@ -45,6 +45,8 @@ inline constexpr const char* kPhoneEntryPoints[] = {
     "Java_org_hostapp_phone_PhoneLib_nativeLowMemory",
     "Java_org_hostapp_phone_PhoneLib_nativePause",
     "Java_org_hostapp_phone_PhoneLib_nativeResume",
+    "Java_org_hostapp_phone_PhoneLib_nativeSetClock",
+    "Java_org_hostapp_phone_PhoneLib_nativeSetSeed",
     "Java_org_hostapp_phone_PhoneLib_nativeSurfaceChanged",
     "Java_org_hostapp_phone_PhoneLib_nativeSurfaceCreated",
     "Java_org_hostapp_phone_PhoneLib_nativeTouchBegan",

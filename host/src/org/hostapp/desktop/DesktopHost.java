@@ -19,8 +19,21 @@ public final class DesktopHost {
     private static final Properties config = new Properties();
     private static ScheduledExecutorService reports;
     private static EventLog events = EventLog.none();
+    private static volatile ReportClock reportClock;
 
     private DesktopHost() {}
+
+    /**
+     * Where reports wait until they are due, when not on the host's own thread in real time: the
+     * phone host hands them over on the game's time, frame by frame, as the in-process fake host
+     * does, so that a run is reproducible to the frame.
+     */
+    public interface ReportClock {
+        void schedule(double seconds, Runnable report);
+    }
+
+    /** Reports from now on go to `clock` (null: the host's own thread again). */
+    public static void useReportClock(ReportClock clock) { reportClock = clock; }
 
     public static boolean start(String gameLibrary, String configFile, String eventsFile) {
         try {
@@ -53,6 +66,11 @@ public final class DesktopHost {
 
     /** Delivers a report on the game's frame thread after `seconds`, from a host thread. */
     public static void report(double seconds, Runnable report) {
+        ReportClock clock = reportClock;
+        if (clock != null) {
+            clock.schedule(seconds, report);
+            return;
+        }
         ScheduledExecutorService executor = reports;
         if (executor == null) return;
         executor.schedule(() -> BaseSdk.nativeRunOnGLThread(report), Math.round(seconds * 1000), TimeUnit.MILLISECONDS);
