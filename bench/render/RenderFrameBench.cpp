@@ -96,7 +96,8 @@ Scene* buildJewelScene(int blocks, int labels, Node** blockLayer) {
         Sprite* block = frames.empty() ? Sprite::create()
                                        : Sprite::createWithSpriteFrameName(frames[size_t(i) % frames.size()]);
         block->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
-        block->setPosition(float((i % 8) * 78 + 48), float((i / 8) * 78 + 200));
+        const int row = i / 8;
+        block->setPosition(float((i % 8) * 78 + 48), float(row * 78 + 200));
         if (i % 8 == 0)
             block->runAction(RepeatForever::create(
                 Sequence::create(MoveBy::create(0.5f, Vec2(0, 4)), MoveBy::create(0.5f, Vec2(0, -4)))));
@@ -106,7 +107,8 @@ Scene* buildJewelScene(int blocks, int labels, Node** blockLayer) {
         Label* label = Label::createWithSystemFont("Score " + std::to_string(1000 + i * 37), "sans", 28);
         if (!label)
             continue;
-        label->setPosition(float(120 + (i % 4) * 160), float(1000 + (i / 4) * 50));
+        const int row = i / 4;
+        label->setPosition(float(120 + (i % 4) * 160), float(1000 + row * 50));
         scene->addChild(label);
     }
     if (blockLayer)
@@ -185,7 +187,8 @@ void BM_DialogOf36Labels(benchmark::State& state) {
     scene->addChild(panel);
     for (int i = 0; i < 36; ++i) {
         Label* label = Label::createWithSystemFont("Option " + std::to_string(i + 1), "sans", 28);
-        label->setPosition(float(200 + (i % 2) * 320), float(300 + (i / 2) * 40));
+        const int row = i / 2;
+        label->setPosition(float(200 + (i % 2) * 320), float(300 + row * 40));
         scene->addChild(label);
     }
     runFrames(state, scene);
@@ -201,7 +204,8 @@ void BM_TwentyLabelsChanging(benchmark::State& state) {
     std::vector<Label*> labels;
     for (int i = 0; i < 20; ++i) {
         Label* label = Label::createWithSystemFont("Score 0", "sans", 28);
-        label->setPosition(float(120 + (i % 4) * 160), float(1000 - (i / 4) * 50));
+        const int row = i / 4;
+        label->setPosition(float(120 + (i % 4) * 160), float(1000 - row * 50));
         scene->addChild(label);
         labels.push_back(label);
     }

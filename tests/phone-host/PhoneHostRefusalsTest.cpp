@@ -28,7 +28,7 @@ Outcome runIn(const fs::path& folder, const std::string& program, const std::str
 }
 
 fs::path freshFolder(const std::string& name) {
-    const fs::path folder = fs::path(GAME_BINARY_DIR) / "phone-host-refusals" / name;
+    fs::path folder = fs::path(GAME_BINARY_DIR) / "phone-host-refusals" / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;

@@ -65,6 +65,7 @@ std::vector<Traced> traceIn(const std::vector<std::string>& lines) {
 }
 std::vector<std::string> whats(const std::vector<Traced>& trace) {
     std::vector<std::string> out;
+    out.reserve(trace.size());
     for (const Traced& t : trace)
         out.push_back(t.what);
     return out;
@@ -185,6 +186,10 @@ TEST_F(PhoneInputTest, WrongOrdersLeaveOneLineEach) {
 // gesture arrives in order and none after its end, nothing is refused or dropped, and the build
 // under ThreadSanitizer (the tsan preset) or AddressSanitizer finds nothing to report.
 TEST_F(PhoneInputTest, TheUiThreadPostsThroughPausesAndLostContexts) {
+    // Without its pictures (a cross build generates none) the game's screens differ, and a back
+    // pair no longer opens and closes the quit question: the game ends.
+    if (!PHONE_TEST_PICTURES)
+        GTEST_SKIP() << "the build has no generated pictures";
     phonetest::Pbuffer gl(360, 640);
     launch();
     StderrCapture log;

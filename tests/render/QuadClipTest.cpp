@@ -21,9 +21,9 @@ Quad makeQuad(std::vector<float> xy, bool shaded = false) {
     Quad q;
     Vertex* v[4] = {&q.bl, &q.br, &q.tl, &q.tr};
     const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    for (int i = 0; i < 4; ++i) {
-        v[i]->x = xy[size_t(2 * i)];
-        v[i]->y = xy[size_t(2 * i + 1)];
+    for (size_t i = 0; i < 4; ++i) {
+        v[i]->x = xy[2 * i];
+        v[i]->y = xy[2 * i + 1];
         v[i]->u = uv[i][0];
         v[i]->v = uv[i][1];
         v[i]->color = eng::Color4B(200, 100, 50, 255);

@@ -40,9 +40,11 @@ bool overlap(const TextAtlas::Slot& a, const TextAtlas::Slot& b) {
 
 TEST_F(TextAtlasTest, ThirtySixLabelsAreOneDrawCall) {
     eng::Node* root = eng::Node::create();
-    for (int i = 0; i < 36; ++i)
-        root->addChild(scoreLabel("Item " + std::to_string(i * 37), float(60 + (i % 4) * 120),
-                                  float(20 + (i / 4) * 40)));
+    for (int i = 0; i < 36; ++i) {
+        const int row = i / 4;
+        root->addChild(
+            scoreLabel("Item " + std::to_string(i * 37), float(60 + (i % 4) * 120), float(20 + row * 40)));
+    }
     gametest::renderToImage(*root, 480, 380);
     EXPECT_EQ(gametest::goldenRenderer().getLastFrameStats().drawCalls, 1u);
 }
@@ -136,7 +138,7 @@ TEST_F(TextAtlasTest, ALabelMovedOrTintedAfterADrawShowsTheChange) {
         {"scaled", [](Label& l) { l.setScale(1.5f); }},
         {"rotated", [](Label& l) { l.setRotation(10); }},
         {"text colour", [](Label& l) { l.setTextColor(eng::Color4B(255, 0, 0, 255)); }},
-        {"node colour", [](Label& l) { l.setColor(eng::Color3B(0, 255, 0)); }},
+        {"node colour", [](Label& l) { l.setColor(eng::Color3B::GREEN); }},
         {"opacity", [](Label& l) { l.setOpacity(100); }},
     };
     for (const Change& change : changes) {
