@@ -3,38 +3,14 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <cerrno>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/NumberText.h"
+
 namespace eng {
 namespace {
-
-bool parseInteger(const std::string& text, long long low, long long high, long long& out) {
-    if (text.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno || *end || v < low || v > high)
-        return false;
-    out = v;
-    return true;
-}
-
-bool parseReal(const std::string& text, double& out) {
-    if (text.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (errno || *end || !std::isfinite(v))
-        return false;
-    out = v;
-    return true;
-}
 
 // The shortest decimal that reads back as the same float: 0.1f dumps as 0.1, not 0.100000001.
 double shortestFloat(float value) {
