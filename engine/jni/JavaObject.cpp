@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/base/Log.h"
+#include "engine/jni/JavaArrays.h"
 #include "engine/jni/JniRuntime.h"
 #include "engine/jni/LocalFrame.h"
 
@@ -85,10 +86,7 @@ std::optional<std::vector<uint8_t>> JavaObject::callBytes(const Method& method,
     auto array = static_cast<jbyteArray>(env->CallObjectMethod(_object, method.id, text));
     if (noteThrow(env, method) || !array)
         return std::nullopt;
-    std::vector<uint8_t> bytes(static_cast<size_t>(env->GetArrayLength(array)));
-    if (!bytes.empty())
-        env->GetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()),
-                                reinterpret_cast<jbyte*>(bytes.data()));
+    std::vector<uint8_t> bytes = bytesOf(env, array);
     if (clearPendingException(env))
         return std::nullopt;
     return bytes;

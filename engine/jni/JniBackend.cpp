@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/jni/AppClasses.h"
+#include "engine/jni/JavaArrays.h"
 #include "engine/jni/JniRuntime.h"
 #include "engine/jni/LocalFrame.h"
 
@@ -75,21 +76,6 @@ bool toJValue(JNIEnv* env, const JavaArg& arg, jvalue& out) {
         return !env->ExceptionCheck();
     }
     return true;
-}
-
-// The elements of a Java array (empty for null); the array's local reference stays with the frame.
-std::vector<int32_t> intsOf(JNIEnv* env, jintArray array) {
-    std::vector<int32_t> values(array ? size_t(env->GetArrayLength(array)) : 0);
-    if (!values.empty())
-        env->GetIntArrayRegion(array, 0, jsize(values.size()), reinterpret_cast<jint*>(values.data()));
-    return values;
-}
-
-std::vector<uint8_t> bytesOf(JNIEnv* env, jbyteArray array) {
-    std::vector<uint8_t> values(array ? size_t(env->GetArrayLength(array)) : 0);
-    if (!values.empty())
-        env->GetByteArrayRegion(array, 0, jsize(values.size()), reinterpret_cast<jbyte*>(values.data()));
-    return values;
 }
 
 // A host that throws is logged once per method; the call then yields the default.
