@@ -13,6 +13,8 @@ const GlyphCache::Entry* GlyphCache::find(const text::GlyphKey& key) {
         return &known->second;
     text::GlyphImage glyph = text::rasterizeGlyph(key);
     ++_rasterized;
+    if (glyph.failed)
+        return nullptr;
     Entry entry;
     if (!glyph.image.empty()) {
         TextAtlas& atlas = TextAtlas::getInstance();

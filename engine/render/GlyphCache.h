@@ -23,8 +23,8 @@ public:
 
     static GlyphCache& getInstance();
 
-    // The glyph's entry, drawn now when it is new; null when the pages have no room left (the
-    // label is then drawn whole).
+    // The glyph's entry, drawn now when it is new; null when the pages have no room left or the
+    // rasteriser failed to draw it (the label is then drawn whole).
     const Entry* find(const text::GlyphKey& key);
 
     size_t size() const { return _entries.size(); }

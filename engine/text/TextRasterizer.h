@@ -96,6 +96,9 @@ struct GlyphLayout {
 struct GlyphImage {
     Image image;
     int left = 0, top = 0;
+    // The rasteriser could not draw it (its platform failed): nothing is kept, and the label is
+    // drawn whole rather than with the glyph missing.
+    bool failed = false;
 };
 
 // What the platform draws text with (Pango on the desktop; the phone's comes with its Java
