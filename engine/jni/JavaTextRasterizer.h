@@ -18,6 +18,12 @@ namespace eng::jni {
 // Calls go to the given backend (a JniBackend), not to the services' host, so the text works
 // whichever host answers the game's other calls. A missing method or a Java exception leaves one
 // log line and a blank label of a rough size, never a crash. Frame thread only.
+//
+// A one-line label also comes as placed glyphs (PhoneText.layoutGlyphs: the layout's header and
+// each glyph's face, code and pixel, in one int[]) and each glyph alone (rasterizeGlyph), so a
+// changed text crosses JNI without pixels once its glyphs are kept. Those two methods are
+// optional: without them, with an answer of the wrong size or a Java exception, one log line and
+// the label is drawn whole.
 class JavaTextRasterizer : public text::TextRasterizer {
 public:
     static constexpr const char* kClass = "org/hostapp/phone/PhoneText";
@@ -31,8 +37,16 @@ public:
     text::RasterizedText rasterize(const std::string& utf8, const text::TextStyle& style) override;
     text::TextExtents measure(const std::string& utf8, const text::TextStyle& style) override;
     std::string registerFontFile(const std::string& assetName) override;
+    bool layoutGlyphs(const std::string& utf8, const text::TextStyle& style, text::GlyphLayout& out) override;
+    text::GlyphImage rasterizeGlyph(const text::GlyphKey& key) override;
 
 private:
+    // Whether the class has the glyph methods: asked at the first label, given up at a failure.
+    enum class Glyphs { Unasked, Ready, Off };
+
+    JavaArgs layoutArgs(const std::string& utf8, const text::TextStyle& style);
+    bool glyphsReady();
+    void stopGlyphs(const std::string& why);
     // The header and pixels of one call, or empty (logged once per method) when it failed.
     std::vector<int32_t> layout(const char* method, const std::string& utf8, const text::TextStyle& style);
     std::string fontFor(const text::TextStyle& style);
@@ -42,6 +56,7 @@ private:
     std::map<std::string, std::string> _families;  // registered font files
     std::set<std::string> _failedFonts;
     std::set<std::string> _logged;
+    Glyphs _glyphs = Glyphs::Unasked;
 };
 
 }  // namespace eng::jni

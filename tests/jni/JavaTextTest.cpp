@@ -15,6 +15,7 @@
 #include "engine/jni/JavaTextRasterizer.h"
 #include "engine/jni/JniBackend.h"
 #include "engine/jni/JniRuntime.h"
+#include "engine/render/GlyphCache.h"
 #include "engine/render/TextAtlas.h"
 
 namespace {
@@ -22,6 +23,8 @@ namespace {
 using eng::Rect;
 using eng::Size;
 using eng::jni::JavaTextRasterizer;
+using eng::text::GlyphImage;
+using eng::text::GlyphLayout;
 using eng::text::HAlign;
 using eng::text::RasterizedText;
 using eng::text::TextStyle;
@@ -59,12 +62,17 @@ class RoutedBackend : public eng::jni::JavaBackend {
 public:
     std::string redirectTo;  // the class that answers instead of PhoneText
     std::string hidden;      // a method that is not there
+    std::string shortened;   // a method whose int[] answers lose their last element
     std::optional<eng::jni::JavaResult> callStatic(const std::string& classPath, const std::string& name,
                                                    const std::string& descriptor,
                                                    const eng::jni::JavaArgs& args) override {
         if (name == hidden)
             return std::nullopt;
-        return real.callStatic(route(classPath), name, descriptor, args);
+        auto answer = real.callStatic(route(classPath), name, descriptor, args);
+        auto* ints = answer ? std::get_if<std::vector<int32_t>>(&*answer) : nullptr;
+        if (name == shortened && ints && !ints->empty())
+            ints->pop_back();
+        return answer;
     }
     bool hasStaticMethod(const std::string& classPath, const std::string& name,
                          const std::string& descriptor) override {
@@ -344,6 +352,195 @@ TEST_F(JavaText, LabelsGoOnSharedAtlasPages) {
                                 &page[(size_t(top + y) * eng::TextAtlas::kPageSize + size_t(left + x)) * 4]);
         EXPECT_EQ(differing, 0u);
         atlas.release(slot);
+    }
+}
+
+// The glyphs of a layout drawn one over another (premultiplied "over") on a transparent image of
+// the layout's size, cut at its edges as the whole picture is.
+eng::Image assemble(JavaTextRasterizer& rasterizer, const GlyphLayout& laid) {
+    eng::Image image;
+    image.width = laid.width;
+    image.height = laid.height;
+    image.premultiplied = true;
+    image.pixels.assign(size_t(image.width) * size_t(image.height) * 4, 0);
+    for (const GlyphLayout::Placed& placed : laid.glyphs) {
+        const GlyphImage glyph = rasterizer.rasterizeGlyph(placed.key);
+        EXPECT_FALSE(glyph.failed);
+        for (int y = 0; y < glyph.image.height; ++y) {
+            for (int x = 0; x < glyph.image.width; ++x) {
+                const int px = placed.x + glyph.left + x, py = placed.y + glyph.top + y;
+                if (px < 0 || py < 0 || px >= image.width || py >= image.height)
+                    continue;
+                const uint8_t* src = glyph.image.pixel(x, y);
+                uint8_t* dst = image.pixel(px, py);
+                for (int c = 0; c < 4; ++c)
+                    dst[c] = uint8_t(src[c] + (dst[c] * (255 - src[3]) + 127) / 255);
+            }
+        }
+    }
+    return image;
+}
+
+// A one-line label put together from glyphs drawn alone is the label drawn whole: the same
+// layout, the same pixels, at fractional advances and positions, in a box, right-to-left and
+// with a run in a fallback font.
+TEST_F(JavaText, AOneLineLabelFromGlyphsIsTheLabelDrawnWhole) {
+    struct Case {
+        const char* text;
+        const char* font;
+        float size;
+        Size box;
+        HAlign align;
+    };
+    const Case cases[] = {
+        {"Score 001234", kFont, 30, {}, HAlign::Left},
+        {"Line 07 score 000959", "sans", 33.5f, {}, HAlign::Left},  // fractional advances
+        {"Play again", kFont, 26, Size(301, 61), HAlign::Center},   // a fractional start
+        {"Ünïcödé façade", "sans", 24, Size(280, 0), HAlign::Right},
+        {"الإعدادات", kFont, 30, Size(400, 80), HAlign::Right},
+        {"تنظیمات بازی", "sans", 28, {}, HAlign::Left},
+        {"Score العب 12", "sans", 24, {}, HAlign::Left},  // a right-to-left run inside
+        {"Best 12 最高分", kFont, 30, {}, HAlign::Left},  // a fallback run, emboldened
+        {"jjj", "sans", 40, {}, HAlign::Left},            // ink left of the line's start
+        {"Wg 0", "sans", 100, {}, HAlign::Left},          // the largest drawn alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextStyle s = style(c.box.width, c.box.height, c.align, VAlign::Center);
+        s.font = c.font;
+        s.size = c.size;
+        GlyphLayout laid;
+        ASSERT_TRUE(rasterizer->layoutGlyphs(c.text, s, laid));
+        ASSERT_FALSE(laid.glyphs.empty());
+        const RasterizedText whole = rasterizer->rasterize(c.text, s);
+        ASSERT_EQ(laid.width, whole.image.width);
+        ASSERT_EQ(laid.height, whole.image.height);
+        EXPECT_EQ(laid.extents.size, whole.size);
+        EXPECT_EQ(laid.extents.logical, whole.logical);
+        EXPECT_EQ(laid.extents.ink, whole.ink);
+        EXPECT_EQ(laid.extents.lineCount, 1);
+        const eng::Image assembled = assemble(*rasterizer, laid);
+        size_t differing = 0;
+        int largest = 0;
+        for (size_t i = 0; i < assembled.pixels.size(); ++i) {
+            const int d = std::abs(int(assembled.pixels[i]) - int(whole.image.pixels[i]));
+            differing += d ? 1 : 0;
+            largest = std::max(largest, d);
+        }
+        EXPECT_EQ(differing, 0u) << "largest difference " << largest;
+        EXPECT_GT(inkOf(assembled).size.width, 0);
+    }
+}
+
+// A score counting up lays out every frame but draws only glyphs no label has drawn before: once
+// its digits have all been shown, nothing.
+TEST_F(JavaText, ACountingScoreDrawsOnlyGlyphsNotDrawnBefore) {
+    auto installed = std::make_shared<JavaTextRasterizer>(backend);
+    eng::text::setTextRasterizer(installed);
+    eng::GlyphCache& cache = eng::GlyphCache::getInstance();
+    TextStyle s = style(0, 0, HAlign::Left);
+    s.size = 31.3f;
+    GlyphLayout laid;
+    size_t afterTen = 0;
+    std::vector<int> xs;
+    for (int score = 0; score <= 1200; score += 7) {
+        const std::string text = "Score " + std::to_string(1000000 + score).substr(1);
+        ASSERT_TRUE(installed->layoutGlyphs(text, s, laid)) << text;
+        for (const GlyphLayout::Placed& placed : laid.glyphs)
+            ASSERT_NE(cache.find(placed.key), nullptr);
+        if (score == 70)  // by then every digit has been shown
+            afterTen = cache.rasterized();
+        if (xs.empty())
+            for (const GlyphLayout::Placed& placed : laid.glyphs)
+                xs.push_back(placed.x);
+        // The digits keep their places as they change.
+        ASSERT_EQ(laid.glyphs.size(), xs.size());
+        for (size_t g = 0; g < xs.size(); ++g)
+            EXPECT_EQ(laid.glyphs[g].x, xs[g]) << text;
+    }
+    EXPECT_GT(afterTen, 0u);
+    EXPECT_EQ(cache.rasterized(), afterTen);
+    eng::text::setTextRasterizer(nullptr);
+}
+
+TEST_F(JavaText, TextsThatNeedTheWholePictureAreNotGivenAsGlyphs) {
+    struct Case {
+        const char* name;
+        const char* text;
+        TextStyle style;
+    };
+    TextStyle large = style(0, 0, HAlign::Left);
+    large.size = 101;
+    const Case cases[] = {
+        {"empty", "", style(0, 0, HAlign::Left)},
+        {"two lines", "two\nlines", style(0, 0, HAlign::Left)},
+        {"wrapped", "a sentence long enough to wrap in its box", style(120, 0, HAlign::Left)},
+        {"cut", "far too long for one line", style(80, 0, HAlign::Left, VAlign::Top, 1)},
+        {"no font has it", "A\xF3\xB0\x80\x80", style(0, 0, HAlign::Left)},
+        {"glyphs drawn as outlines", "Score 12", large},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlyphLayout laid;
+        laid.glyphs.resize(3);
+        EXPECT_FALSE(rasterizer->layoutGlyphs(c.text, c.style, laid));
+        EXPECT_TRUE(laid.glyphs.empty());
+    }
+    // Declining is no failure: no line, and the next one-line label comes as glyphs.
+    EXPECT_EQ(linesWith("JavaTextRasterizer:"), 0u) << ::testing::PrintToString(lines);
+    GlyphLayout laid;
+    EXPECT_TRUE(rasterizer->layoutGlyphs("Score 12", style(0, 0, HAlign::Left), laid));
+}
+
+// The glyph methods missing, throwing or answering arrays of the wrong size: one line, and the
+// labels are drawn whole from then on (a glyph that failed is not kept as a glyph without ink).
+TEST_F(JavaText, ABrokenGlyphMethodLeavesTheLabelsDrawnWhole) {
+    struct Case {
+        const char* name;
+        const char* redirect;
+        const char* hidden;
+        const char* shortened;
+        bool laysOut;  // the layout still comes as glyphs the first time
+    };
+    const Case cases[] = {
+        {"no layoutGlyphs", "", "layoutGlyphs", "", false},
+        {"no rasterizeGlyph", "", "rasterizeGlyph", "", false},
+        {"layoutGlyphs throws", "org/hostapp/testing/ThrowingText", "", "", false},
+        {"layoutGlyphs answers short", "", "", "layoutGlyphs", false},
+        {"rasterizeGlyph answers short", "", "", "rasterizeGlyph", true},
+    };
+    const TextStyle s = style(0, 0, HAlign::Left);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        backend->redirectTo = c.redirect;
+        backend->hidden = c.hidden;
+        backend->shortened = c.shortened;
+        auto broken = std::make_shared<JavaTextRasterizer>(backend);
+        GlyphLayout laid;
+        EXPECT_EQ(broken->layoutGlyphs("Score 12", s, laid), c.laysOut);
+        if (c.laysOut) {
+            ASSERT_FALSE(laid.glyphs.empty());
+            // Through the cache, as a label asks: no entry, so the label is drawn whole.
+            eng::text::setTextRasterizer(broken);
+            const size_t kept = eng::GlyphCache::getInstance().size();
+            eng::text::GlyphKey unseen = laid.glyphs[0].key;
+            unseen.glyph += 100000;  // a key no earlier test has kept
+            EXPECT_EQ(eng::GlyphCache::getInstance().find(unseen), nullptr);
+            EXPECT_EQ(eng::GlyphCache::getInstance().size(), kept);
+            eng::text::setTextRasterizer(nullptr);
+        }
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(broken->layoutGlyphs("Score 13", s, laid));
+            EXPECT_TRUE(broken->rasterizeGlyph(eng::text::GlyphKey{0, 1, 0, 0}).failed);
+        }
+        EXPECT_EQ(linesWith("JavaTextRasterizer:"), 1u) << ::testing::PrintToString(lines);
+        EXPECT_EQ(linesWith("labels are drawn whole"), 1u);
+        backend->redirectTo.clear();
+        backend->hidden.clear();
+        backend->shortened.clear();
+        // Drawn whole, the label is all there.
+        EXPECT_GT(inkOf(broken->rasterize("Score 13", s).image).size.width, 0);
     }
 }
 

@@ -14,6 +14,15 @@ public final class ThrowingText {
         throw new IllegalStateException("measure failed");
     }
 
+    public static int[] layoutGlyphs(String text, String font, float size, int boxWidth, int boxHeight, int hAlign,
+            int vAlign, int maxLines, String language) {
+        throw new IllegalStateException("layoutGlyphs failed");
+    }
+
+    public static int[] rasterizeGlyph(int face, int glyph, int subX, int subY) {
+        throw new IllegalStateException("rasterizeGlyph failed");
+    }
+
     public static String registerFont(String name, byte[] bytes) {
         throw new IllegalStateException("registerFont failed");
     }

@@ -63,7 +63,8 @@ public final class PhoneText {
     private static final Map<String, Font> families = new HashMap<>();
     private static final Map<String, Font> fallbackByRun = new HashMap<>();
     private static List<Font> fallbackFonts;
-    private static final FontRenderContext FRC = new FontRenderContext(null, true, true);
+    // Antialiased, fractional advances: the context every label is laid out and drawn in.
+    static final FontRenderContext FRC = new FontRenderContext(null, true, true);
 
     private PhoneText() {}
 
@@ -112,9 +113,41 @@ public final class PhoneText {
         return new Layout(text, font, size, boxWidth, boxHeight, hAlign, vAlign, maxLines, language).header(0);
     }
 
+    /**
+     * The label {@link #rasterize} would draw, as placed glyphs: the header, then the glyph count,
+     * then per glyph its face, glyph code, the whole pixel of its origin in the image (x, y down)
+     * and where the origin lies inside that pixel (x, y in 1/1024 pixel). An empty array when
+     * the label is not one such line (several lines, cut, a character no font has, glyphs too
+     * large to be drawn alone): it is then drawn whole. See {@link PhoneTextGlyphs}.
+     */
+    public static synchronized int[] layoutGlyphs(String text, String font, float size, int boxWidth, int boxHeight,
+            int hAlign, int vAlign, int maxLines, String language) {
+        if (text == null || text.isEmpty() || text.indexOf('\n') >= 0) return PhoneTextGlyphs.NONE;
+        Layout laid = new Layout(text, font, size, boxWidth, boxHeight, hAlign, vAlign, maxLines, language);
+        if (laid.onlyLine == null || laid.cut || laid.unknown[0] > 0 || !PhoneTextGlyphs.drawnAlone(laid.size)) {
+            return PhoneTextGlyphs.NONE;
+        }
+        return PhoneTextGlyphs.place(laid.header(0), laid.onlyLine, laid.onlyStyled, laid.xs.get(0),
+                laid.baselines.get(0));
+    }
+
+    /**
+     * One glyph of a face {@link #layoutGlyphs} named, drawn alone with its origin at the given
+     * place inside its pixel: left, top (the image's top-left pixel from the origin's), width,
+     * height, then width x height premultiplied ARGB pixels; 0 x 0 for a glyph without ink. An
+     * empty array for a face never named.
+     */
+    public static synchronized int[] rasterizeGlyph(int face, int glyph, int subX, int subY) {
+        return PhoneTextGlyphs.rasterize(face, glyph, subX, subY);
+    }
+
     // One laid-out label: its lines and where each goes.
     private static final class Layout {
         final List<TextLayout> lines = new ArrayList<>();  // null: an empty line
+        // A label that is one line, the whole text laid out as it stands: its text and runs.
+        String onlyLine;
+        AttributedString onlyStyled;
+        float size;
         final List<Float> xs = new ArrayList<>(), baselines = new ArrayList<>();
         final int[] unknown = {0};
         boolean cut, brokeWord;
@@ -126,6 +159,7 @@ public final class PhoneText {
                 int maxLines, String language) {
             if (text == null) text = "";
             if (!(size > 0) || size > 1000) size = 24;
+            this.size = size;
             Font base = resolve(font).deriveFont(size);
             Locale locale = language == null || language.isEmpty() ? Locale.ROOT : Locale.forLanguageTag(language);
             int limit = boxWidth > 0 && maxLines > 0 ? maxLines : Integer.MAX_VALUE;
@@ -143,6 +177,10 @@ public final class PhoneText {
                     continue;
                 }
                 AttributedString styled = styled(paragraph, base, unknown);
+                if (paragraphs.length == 1) {
+                    onlyLine = paragraph;
+                    onlyStyled = styled;
+                }
                 if (boxWidth <= 0) {
                     lines.add(new TextLayout(styled.getIterator(), FRC));
                     continue;
@@ -174,6 +212,7 @@ public final class PhoneText {
                     if (end < paragraph.length() && !boundaries.isBoundary(end)) brokeWord = true;
                 }
             }
+            if (lines.size() != 1 || cut) onlyLine = null;
             if (lines.isEmpty()) lines.add(null);
             place(base, boxWidth, boxHeight, hAlign, vAlign);
         }
@@ -278,11 +317,7 @@ public final class PhoneText {
 
         int[] draw(int argb) {
             BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_INT_ARGB_PRE);
-            Graphics2D g = image.createGraphics();
-            g.setRenderingHint(RenderingHints.KEY_TEXT_ANTIALIASING, RenderingHints.VALUE_TEXT_ANTIALIAS_ON);
-            g.setRenderingHint(RenderingHints.KEY_ANTIALIASING, RenderingHints.VALUE_ANTIALIAS_ON);
-            g.setRenderingHint(RenderingHints.KEY_FRACTIONALMETRICS, RenderingHints.VALUE_FRACTIONALMETRICS_ON);
-            g.setColor(new Color(argb, true));
+            Graphics2D g = canvas(image, argb);
             for (int i = 0; i < lines.size(); i++) {
                 if (lines.get(i) != null) lines.get(i).draw(g, xs.get(i), baselines.get(i));
             }
@@ -292,6 +327,16 @@ public final class PhoneText {
             System.arraycopy(pixels, 0, out, HEADER, pixels.length);
             return out;
         }
+    }
+
+    // Text is drawn antialiased with fractional advances (as FRC lays it out) in one colour.
+    static Graphics2D canvas(BufferedImage image, int argb) {
+        Graphics2D g = image.createGraphics();
+        g.setRenderingHint(RenderingHints.KEY_TEXT_ANTIALIASING, RenderingHints.VALUE_TEXT_ANTIALIAS_ON);
+        g.setRenderingHint(RenderingHints.KEY_ANTIALIASING, RenderingHints.VALUE_ANTIALIAS_ON);
+        g.setRenderingHint(RenderingHints.KEY_FRACTIONALMETRICS, RenderingHints.VALUE_FRACTIONALMETRICS_ON);
+        g.setColor(new Color(argb, true));
+        return g;
     }
 
     private static int side(double v) { return (int) Math.max(1, Math.min(MAX_SIDE, Math.ceil(v))); }

@@ -1,0 +1,166 @@
+package org.hostapp.phone;
+
+import java.awt.Font;
+import java.awt.Graphics2D;
+import java.awt.Rectangle;
+import java.awt.font.GlyphVector;
+import java.awt.font.TextAttribute;
+import java.awt.image.BufferedImage;
+import java.awt.image.DataBufferInt;
+import java.text.AttributedCharacterIterator;
+import java.text.AttributedString;
+import java.text.Bidi;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Map;
+
+/**
+ * A one-line label as placed glyphs, and each glyph drawn alone, so that the native side keeps
+ * every glyph it has drawn and a label whose text changes (a counting score) draws only glyphs
+ * it has not drawn before, with no pixels crossing JNI once they are all there.
+ *
+ * <p>The line is cut into runs of one font and one bidi level (the runs {@link PhoneText} sets
+ * in fallback fonts, right-to-left runs reversed), put in visual order and shaped run by run
+ * with {@link Font#layoutGlyphVector}, as TextLayout shapes and places them when it draws the
+ * whole line. A glyph is named by its face (a font at its size and style, numbered here on first
+ * sight and never renumbered: the native side keeps glyphs by that number) and its glyph code.
+ *
+ * <p>Java2D draws antialiased glyphs of up to 100 pixels from its glyph cache at the whole pixel
+ * nearest their origin; so a glyph's pixels do not depend on where its origin lies inside its
+ * pixel, and the layout rounds the origin as Java2D does and names a single place inside the
+ * pixel (0, 0). Larger glyphs are filled as outlines at their exact position: such text is drawn
+ * whole. On a phone, {@code TextRunShaper.shapeTextRun} gives the runs' glyphs and positions and
+ * {@code Canvas.drawGlyphs} draws one alone; with {@code Paint.setSubpixelText(true)} the place
+ * inside the pixel becomes a quarter of a pixel, which the array already carries.
+ */
+final class PhoneTextGlyphs {
+    /** The answer for a label that is drawn whole. */
+    static final int[] NONE = new int[0];
+    /** Ints per glyph after the header and the count: face, glyph, x, y, subX, subY. */
+    static final int PER_GLYPH = 6;
+    private static final int LARGEST_ALONE = 100;
+    // Faces are a game's fonts at its few sizes; past this many the labels are drawn whole.
+    private static final int MAX_FACES = 4096;
+
+    private static final List<Font> faces = new ArrayList<>();
+    private static final Map<Font, Integer> faceNumbers = new HashMap<>();
+
+    private PhoneTextGlyphs() {}
+
+    /** True when glyphs of this size are drawn the same wherever their origin lies in its pixel. */
+    static boolean drawnAlone(float size) {
+        return size <= LARGEST_ALONE;
+    }
+
+    /**
+     * The glyphs of {@code text} (styled with its fonts) drawn from the origin (x, baseline), after
+     * {@code header}; {@link #NONE} when a glyph cannot be drawn alone as the line draws it.
+     */
+    static int[] place(int[] header, String text, AttributedString styled, float x, float baseline) {
+        char[] chars = text.toCharArray();
+        Bidi bidi = new Bidi(chars, 0, null, 0, chars.length, Bidi.DIRECTION_DEFAULT_LEFT_TO_RIGHT);
+        List<int[]> runs = new ArrayList<>();  // start, limit, level
+        List<Font> fonts = new ArrayList<>();
+        AttributedCharacterIterator it = styled.getIterator();
+        for (int start = 0; start < chars.length; ) {
+            it.setIndex(start);
+            int fontLimit = it.getRunLimit(TextAttribute.FONT);
+            Font font = (Font) it.getAttribute(TextAttribute.FONT);
+            int level = bidi.getLevelAt(start);
+            int limit = start + 1;
+            while (limit < fontLimit && bidi.getLevelAt(limit) == level) limit++;
+            runs.add(new int[] {start, limit, level});
+            fonts.add(font);
+            start = limit;
+        }
+        byte[] levels = new byte[runs.size()];
+        Integer[] order = new Integer[runs.size()];
+        for (int r = 0; r < order.length; r++) {
+            levels[r] = (byte) runs.get(r)[2];
+            order[r] = r;
+        }
+        Bidi.reorderVisually(levels, 0, order, 0, order.length);
+
+        int[] out = new int[header.length + 1 + chars.length * 2 * PER_GLYPH];
+        System.arraycopy(header, 0, out, 0, header.length);
+        int at = header.length + 1, count = 0;
+        float pen = 0;
+        for (Integer r : order) {
+            int[] run = runs.get(r);
+            Font font = fonts.get(r);
+            Integer face = faceOf(font);
+            if (face == null) return NONE;
+            int flags = (run[2] & 1) != 0 ? Font.LAYOUT_RIGHT_TO_LEFT : Font.LAYOUT_LEFT_TO_RIGHT;
+            GlyphVector gv = font.layoutGlyphVector(PhoneText.FRC, chars, run[0], run[1], flags);
+            int n = gv.getNumGlyphs();
+            float[] positions = gv.getGlyphPositions(0, n + 1, null);
+            int[] codes = gv.getGlyphCodes(0, n, null);
+            if (at + n * PER_GLYPH > out.length) out = Arrays.copyOf(out, at + n * PER_GLYPH);
+            for (int g = 0; g < n; g++) {
+                // A glyph drawn turned or scaled is not the glyph drawn alone.
+                if (gv.getGlyphTransform(g) != null) return NONE;
+                out[at++] = face;
+                out[at++] = codes[g];
+                out[at++] = Math.round((x + pen) + positions[2 * g]);
+                out[at++] = Math.round(baseline + positions[2 * g + 1]);
+                out[at++] = 0;
+                out[at++] = 0;
+                count++;
+            }
+            pen += positions[2 * n];
+        }
+        out[header.length] = count;
+        return at == out.length ? out : Arrays.copyOf(out, at);
+    }
+
+    /** See {@link PhoneText#rasterizeGlyph}. */
+    static int[] rasterize(int face, int glyph, int subX, int subY) {
+        if (face < 0 || face >= faces.size()) return NONE;
+        GlyphVector gv = faces.get(face).createGlyphVector(PhoneText.FRC, new int[] {glyph});
+        float ox = subX / 1024f, oy = subY / 1024f;
+        Rectangle bounds = gv.getGlyphPixelBounds(0, PhoneText.FRC, ox, oy);
+        if (bounds.isEmpty()) return new int[4];
+        // A pixel of margin for antialiasing; the image is then trimmed to what is covered.
+        int left = bounds.x - 1, top = bounds.y - 1, width = bounds.width + 2, height = bounds.height + 2;
+        BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_INT_ARGB_PRE);
+        Graphics2D g = PhoneText.canvas(image, 0xffffffff);
+        g.drawGlyphVector(gv, ox - left, oy - top);
+        g.dispose();
+        int[] pixels = ((DataBufferInt) image.getRaster().getDataBuffer()).getData();
+        int x0 = width, y0 = height, x1 = -1, y1 = -1;
+        for (int y = 0; y < height; y++) {
+            for (int x = 0; x < width; x++) {
+                if (pixels[y * width + x] != 0) {
+                    x0 = Math.min(x0, x);
+                    x1 = Math.max(x1, x);
+                    y0 = Math.min(y0, y);
+                    y1 = Math.max(y1, y);
+                }
+            }
+        }
+        if (x1 < 0) return new int[4];
+        int w = x1 - x0 + 1, h = y1 - y0 + 1;
+        int[] out = new int[4 + w * h];
+        out[0] = left + x0;
+        out[1] = top + y0;
+        out[2] = w;
+        out[3] = h;
+        for (int y = 0; y < h; y++) System.arraycopy(pixels, (y0 + y) * width + x0, out, 4 + y * w, w);
+        return out;
+    }
+
+    // The face's number, given on first sight; null once there are too many.
+    private static Integer faceOf(Font font) {
+        Integer known = faceNumbers.get(font);
+        if (known != null) return known;
+        if (faces.size() >= MAX_FACES) {
+            PhoneLog.logOnce("faces", "PhoneText: more than " + MAX_FACES + " font faces; new ones are drawn whole");
+            return null;
+        }
+        faces.add(font);
+        faceNumbers.put(font, faces.size() - 1);
+        return faces.size() - 1;
+    }
+}
