@@ -1,11 +1,15 @@
 // Labels through the phone's Java side (host.jar's PhoneText in a JVM) against Pango, in the same
 // run: every rasterizing the settings dialog asks for while it opens, in German and in Arabic, once
 // per iteration. The texts and styles are the dialog's own, recorded while it is built (its two
-// link labels, drawn again as they are fitted to their place; its other words are pictures).
+// link labels, drawn again as they are fitted to their place; its other words are pictures). And
+// a score whose digits change every frame, from glyphs (laid out, only new glyphs drawn) and drawn
+// whole, through both.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -123,6 +127,61 @@ void BM_SettingsDialogMeasure(benchmark::State& state, bool java, bool arabic) {
         double(labels.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The glyphs a label keeps, as the engine's glyph cache keeps them (without its pages, which
+// are the same for both rasterizers).
+struct KeyHash {
+    size_t operator()(const eng::text::GlyphKey& key) const {
+        return (size_t(key.font) * 0x9E3779B1u) ^ (size_t(key.glyph) << 20) ^ (size_t(key.subX) << 6) ^
+               size_t(key.subY) * 31u;
+    }
+};
+
+// "Score 000000" counting up by 7 a frame: per iteration one changed text, from glyphs (layout,
+// then only the glyphs not drawn before) or drawn whole. "drawn" is glyphs drawn per change.
+void BM_CountingScore(benchmark::State& state, bool java, bool glyphs) {
+    Backends& all = backends();
+    const auto rasterizer = java ? all.java : all.pango;
+    if (!rasterizer) {
+        state.SkipWithError("no JVM with host.jar");
+        return;
+    }
+    TextStyle style;
+    style.font = "fonts/arialbd.ttf";
+    style.size = 30;
+    std::unordered_map<eng::text::GlyphKey, eng::text::GlyphImage, KeyHash> kept;
+    eng::text::GlyphLayout laid;
+    char text[32];
+    int score = 0;
+    size_t drawn = 0;
+    auto change = [&] {
+        score = (score + 7) % 1000000;
+        std::snprintf(text, sizeof text, "Score %06d", score);
+        if (!glyphs) {
+            benchmark::DoNotOptimize(rasterizer->rasterize(text, style).image.pixels.data());
+            return true;
+        }
+        if (!rasterizer->layoutGlyphs(text, style, laid))
+            return false;
+        for (const auto& placed : laid.glyphs) {
+            if (kept.find(placed.key) == kept.end()) {
+                kept.emplace(placed.key, rasterizer->rasterizeGlyph(placed.key));
+                ++drawn;
+            }
+        }
+        return true;
+    };
+    for (int warm = 0; warm < 200; ++warm)  // the fonts registered, the digits all drawn once
+        change();
+    drawn = 0;
+    for (auto _ : state) {
+        if (!change()) {
+            state.SkipWithError("the score was not given as glyphs");
+            return;
+        }
+    }
+    state.counters["drawn"] = double(drawn) / double(state.iterations());
+}
+
 // Pango and Java alternate, so that the machine's drift falls on both alike.
 BENCHMARK_CAPTURE(BM_SettingsDialogLabels, german_pango, false, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SettingsDialogLabels, german_java, true, false)->Unit(benchmark::kMillisecond);
@@ -132,6 +191,10 @@ BENCHMARK_CAPTURE(BM_SettingsDialogMeasure, german_pango, false, false)->Unit(be
 BENCHMARK_CAPTURE(BM_SettingsDialogMeasure, german_java, true, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SettingsDialogMeasure, arabic_pango, false, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SettingsDialogMeasure, arabic_java, true, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CountingScore, pango_glyphs, false, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CountingScore, java_glyphs, true, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CountingScore, pango_whole, false, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CountingScore, java_whole, true, false)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();
