@@ -62,6 +62,10 @@ public final class PhoneText {
     private static final Map<String, Font> fileFonts = new HashMap<>();
     private static final Map<String, Font> families = new HashMap<>();
     private static final Map<String, Font> fallbackByRun = new HashMap<>();
+    // Fonts at a label's size and style, and a line of each for empty lines: made once, since a
+    // changed label (a counting score) is laid out again every frame.
+    private static final Map<Font, Map<Float, Font>> sizedFonts = new HashMap<>();
+    private static final Map<Font, TextLayout> blankLines = new HashMap<>();
     private static List<Font> fallbackFonts;
     // Antialiased, fractional advances: the context every label is laid out and drawn in.
     static final FontRenderContext FRC = new FontRenderContext(null, true, true);
@@ -160,7 +164,7 @@ public final class PhoneText {
             if (text == null) text = "";
             if (!(size > 0) || size > 1000) size = 24;
             this.size = size;
-            Font base = resolve(font).deriveFont(size);
+            Font base = sized(resolve(font), Font.PLAIN, size, false);
             Locale locale = language == null || language.isEmpty() ? Locale.ROOT : Locale.forLanguageTag(language);
             int limit = boxWidth > 0 && maxLines > 0 ? maxLines : Integer.MAX_VALUE;
 
@@ -242,7 +246,8 @@ public final class PhoneText {
 
         private void place(Font base, int boxWidth, int boxHeight, int hAlign, int vAlign) {
             // An empty line is as tall as a line of the font.
-            TextLayout blank = new TextLayout(" ", base, FRC);
+            if (blankLines.size() > 1024) blankLines.clear();
+            TextLayout blank = blankLines.computeIfAbsent(base, f -> new TextLayout(" ", f, FRC));
             float linesHeight = 0, textWidth = 0;
             for (TextLayout line : lines) {
                 TextLayout l = line == null ? blank : line;
@@ -253,8 +258,13 @@ public final class PhoneText {
             // metrics: the first and last lines make room for their ink.
             TextLayout first = lines.get(0) == null ? blank : lines.get(0);
             TextLayout last = lines.get(lines.size() - 1) == null ? blank : lines.get(lines.size() - 1);
-            float topRoom = (float) Math.max(0, Math.ceil(-first.getBounds().getMinY() - first.getAscent()));
-            float bottomRoom = (float) Math.max(0, Math.ceil(last.getBounds().getMaxY() - last.getDescent()) + 1);
+            // The bounds are worked out at each call: once a line.
+            List<Rectangle2D> bounds = new ArrayList<>(lines.size());
+            for (TextLayout line : lines) bounds.add(line == null ? null : line.getBounds());
+            Rectangle2D firstBounds = bounds.get(0) != null ? bounds.get(0) : blank.getBounds();
+            Rectangle2D lastBounds = bounds.get(bounds.size() - 1) != null ? bounds.get(bounds.size() - 1) : blank.getBounds();
+            float topRoom = (float) Math.max(0, Math.ceil(-firstBounds.getMinY() - first.getAscent()));
+            float bottomRoom = (float) Math.max(0, Math.ceil(lastBounds.getMaxY() - last.getDescent()) + 1);
             float textHeight = linesHeight + topRoom + bottomRoom;
             sizeWidth = boxWidth > 0 ? boxWidth : (float) Math.ceil(textWidth);
             sizeHeight = boxHeight > 0 ? boxHeight : (float) Math.ceil(textHeight);
@@ -265,7 +275,8 @@ public final class PhoneText {
             float top = Math.round(vAlign == MIDDLE ? free / 2 : vAlign == BOTTOM ? free : 0);
             float y = top + topRoom;
             float left = Float.MAX_VALUE;
-            for (TextLayout line : lines) {
+            for (int i = 0; i < lines.size(); i++) {
+                TextLayout line = lines.get(i);
                 TextLayout l = line == null ? blank : line;
                 y += l.getAscent();
                 float x = 0;
@@ -275,10 +286,10 @@ public final class PhoneText {
                     float skip = line.isLeftToRight() ? 0 : line.getAdvance() - visible;
                     x = (hAlign == CENTER ? (width - visible) / 2 : hAlign == RIGHT ? width - visible : 0) - skip;
                     left = Math.min(left, x + skip);
-                    Rectangle2D bounds = line.getBounds();
-                    Rectangle2D placed = new Rectangle2D.Double(bounds.getX() + x, bounds.getY() + y,
-                            bounds.getWidth(), bounds.getHeight());
-                    if (bounds.getWidth() > 0 && bounds.getHeight() > 0) {
+                    Rectangle2D lineBounds = bounds.get(i);
+                    Rectangle2D placed = new Rectangle2D.Double(lineBounds.getX() + x, lineBounds.getY() + y,
+                            lineBounds.getWidth(), lineBounds.getHeight());
+                    if (lineBounds.getWidth() > 0 && lineBounds.getHeight() > 0) {
                         if (ink == null) ink = placed;
                         else ink = ink.createUnion(placed);
                     }
@@ -370,7 +381,7 @@ public final class PhoneText {
             String run = paragraph.substring(i, end);
             Font whole = fallbackFor(run);
             if (whole != null) {
-                styled.addAttribute(TextAttribute.FONT, whole.deriveFont(style, base.getSize2D()), i, end);
+                styled.addAttribute(TextAttribute.FONT, sized(whole, style, base.getSize2D(), true), i, end);
             } else {
                 for (int k = i; k < end; ) {
                     int c = paragraph.codePointAt(k);
@@ -378,7 +389,7 @@ public final class PhoneText {
                     if (!needsNoGlyph(c)) {
                         Font one = fallbackFor(paragraph.substring(k, next));
                         if (one == null) unknown[0]++;
-                        else styled.addAttribute(TextAttribute.FONT, one.deriveFont(style, base.getSize2D()), k, next);
+                        else styled.addAttribute(TextAttribute.FONT, sized(one, style, base.getSize2D(), true), k, next);
                     }
                     k = next;
                 }
@@ -415,6 +426,15 @@ public final class PhoneText {
         if (fallbackByRun.size() > 4096) fallbackByRun.clear();
         fallbackByRun.put(run, found);
         return found;
+    }
+
+    // `font` at `size`, in `style` when asked to (else the font's own), kept for the next label.
+    private static Font sized(Font font, int style, float size, boolean withStyle) {
+        Font key = withStyle ? font.deriveFont(style) : font;
+        Map<Float, Font> bySize = sizedFonts.computeIfAbsent(key, f -> new HashMap<>());
+        // A game has a few fonts at a few sizes; animated sizes would grow this without end.
+        if (bySize.size() > 256) bySize.clear();
+        return bySize.computeIfAbsent(size, key::deriveFont);
     }
 
     private static void addFamily(List<Font> into, Font[] installed, String family) {

@@ -60,7 +60,10 @@ final class PhoneTextGlyphs {
      */
     static int[] place(int[] header, String text, AttributedString styled, float x, float baseline) {
         char[] chars = text.toCharArray();
-        Bidi bidi = new Bidi(chars, 0, null, 0, chars.length, Bidi.DIRECTION_DEFAULT_LEFT_TO_RIGHT);
+        // Most labels have nothing right-to-left: one level, no reordering.
+        Bidi bidi = Bidi.requiresBidi(chars, 0, chars.length)
+                ? new Bidi(chars, 0, null, 0, chars.length, Bidi.DIRECTION_DEFAULT_LEFT_TO_RIGHT)
+                : null;
         List<int[]> runs = new ArrayList<>();  // start, limit, level
         List<Font> fonts = new ArrayList<>();
         AttributedCharacterIterator it = styled.getIterator();
@@ -68,8 +71,8 @@ final class PhoneTextGlyphs {
             it.setIndex(start);
             int fontLimit = it.getRunLimit(TextAttribute.FONT);
             Font font = (Font) it.getAttribute(TextAttribute.FONT);
-            int level = bidi.getLevelAt(start);
-            int limit = start + 1;
+            int level = bidi == null ? 0 : bidi.getLevelAt(start);
+            int limit = bidi == null ? fontLimit : start + 1;
             while (limit < fontLimit && bidi.getLevelAt(limit) == level) limit++;
             runs.add(new int[] {start, limit, level});
             fonts.add(font);
@@ -97,10 +100,10 @@ final class PhoneTextGlyphs {
             int n = gv.getNumGlyphs();
             float[] positions = gv.getGlyphPositions(0, n + 1, null);
             int[] codes = gv.getGlyphCodes(0, n, null);
+            // A glyph drawn turned or scaled is not the glyph drawn alone.
+            if ((gv.getLayoutFlags() & GlyphVector.FLAG_HAS_TRANSFORMS) != 0) return NONE;
             if (at + n * PER_GLYPH > out.length) out = Arrays.copyOf(out, at + n * PER_GLYPH);
             for (int g = 0; g < n; g++) {
-                // A glyph drawn turned or scaled is not the glyph drawn alone.
-                if (gv.getGlyphTransform(g) != null) return NONE;
                 out[at++] = face;
                 out[at++] = codes[g];
                 out[at++] = Math.round((x + pen) + positions[2 * g]);
