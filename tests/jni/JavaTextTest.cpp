@@ -403,6 +403,13 @@ TEST_F(JavaText, AOneLineLabelFromGlyphsIsTheLabelDrawnWhole) {
         {"Best 12 最高分", kFont, 30, {}, HAlign::Left},  // a fallback run, emboldened
         {"jjj", "sans", 40, {}, HAlign::Left},            // ink left of the line's start
         {"Wg 0", "sans", 100, {}, HAlign::Left},          // the largest drawn alone
+        {"tab\there soft\u00adhyphen word\u2060joiner", "sans", 24, {}, HAlign::Left},  // invisible ones
+        {"e\u0301cole\u0308 x\u0323", "sans", 24, {}, HAlign::Left},                    // combining marks
+        // Digits inside a right-to-left run.
+        {"\u05e9\u05dc\u05d5\u05dd 123 abc", "sans", 24, {}, HAlign::Left},
+        {"\u0627\u0644\u0644\u0639\u0628   ", "sans", 24, Size(200, 0), HAlign::Right},  // trailing spaces
+        {"  spaced  ", "sans", 24, Size(200, 0), HAlign::Center},
+        {"fi ffl AV To", "sans", 17.3f, {}, HAlign::Left},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
