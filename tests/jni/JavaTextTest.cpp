@@ -551,4 +551,67 @@ TEST_F(JavaText, ABrokenGlyphMethodLeavesTheLabelsDrawnWhole) {
     }
 }
 
+// A plain line (printable ASCII, no box width) is put together from its characters laid out
+// before; the answer must be the line laid out whole and shaped, int for int: the header and
+// every glyph's face, code and pixel. Lines of every printable character, at sizes whose advances
+// are fractional, several hundred pixels wide, in boxes of a height and every alignment.
+TEST_F(JavaText, APlainLinePutTogetherFromItsCharactersIsTheLineLaidOutWhole) {
+    const std::string descriptor = "(Ljava/lang/String;Ljava/lang/String;FIIIIILjava/lang/String;)[I";
+    std::vector<std::string> texts = {"Score 001234",
+                                      "  two  spaces ",
+                                      "AVAWAY To 1/2 x2 = 10%",
+                                      "jjj",
+                                      "trailing   ",
+                                      "Best: 98,765!",
+                                      "~!@#$%^&*()_+{}|:\"<>?`-=[]\\;',./"};
+    uint32_t seed = 12345;
+    for (int t = 0; t < 60; ++t) {
+        std::string text;
+        const int length = 1 + int((seed = seed * 1103515245u + 12345u) >> 16) % 48;
+        for (int i = 0; i < length; ++i)
+            text += char(' ' + ((seed = seed * 1103515245u + 12345u) >> 16) % 95);
+        texts.push_back(text);
+    }
+    struct Style {
+        const char* font;
+        float size;
+        int boxHeight;
+        HAlign h;
+        VAlign v;
+    };
+    const Style styles[] = {
+        {kFont, 30, 0, HAlign::Left, VAlign::Top},
+        {"sans", 17.3f, 0, HAlign::Center, VAlign::Top},
+        {"DejaVu Sans", 33.5f, 61, HAlign::Right, VAlign::Center},
+        {"sans", 61.7f, 90, HAlign::Center, VAlign::Bottom},
+        {kFont, 100, 0, HAlign::Left, VAlign::Top},
+    };
+    size_t compared = 0;
+    for (const Style& st : styles) {
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(text + " in " + st.font + " at " + std::to_string(st.size));
+            const eng::jni::JavaArgs args = {
+                text, std::string(st.font), st.size, 0, st.boxHeight, int(st.h), int(st.v),
+                0,    std::string("en")};
+            // The rasterizer registers the font file first, as a label does.
+            rasterizer->registerFontFile(kFont);
+            const auto plain =
+                backend->callStatic(JavaTextRasterizer::kClass, "layoutPlainGlyphs", descriptor, args);
+            const auto whole =
+                backend->callStatic(JavaTextRasterizer::kClass, "layoutGlyphsInRuns", descriptor, args);
+            ASSERT_TRUE(plain && whole);
+            const auto& pieces = std::get<std::vector<int32_t>>(*plain);
+            const auto& laid = std::get<std::vector<int32_t>>(*whole);
+            if (text.find_first_not_of(' ') == std::string::npos) {
+                EXPECT_TRUE(pieces.empty());  // nothing to ink: laid out whole
+                continue;
+            }
+            ASSERT_FALSE(pieces.empty());
+            ASSERT_EQ(pieces, laid);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 300u);
+}
+
 }  // namespace

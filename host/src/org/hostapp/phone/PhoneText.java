@@ -65,7 +65,7 @@ public final class PhoneText {
     // Fonts at a label's size and style, and a line of each for empty lines: made once, since a
     // changed label (a counting score) is laid out again every frame.
     private static final Map<Font, Map<Float, Font>> sizedFonts = new HashMap<>();
-    private static final Map<Font, TextLayout> blankLines = new HashMap<>();
+    private static final Map<Font, LineShape> blankLines = new HashMap<>();
     private static List<Font> fallbackFonts;
     // Antialiased, fractional advances: the context every label is laid out and drawn in.
     static final FontRenderContext FRC = new FontRenderContext(null, true, true);
@@ -126,6 +126,30 @@ public final class PhoneText {
      */
     public static synchronized int[] layoutGlyphs(String text, String font, float size, int boxWidth, int boxHeight,
             int hAlign, int vAlign, int maxLines, String language) {
+        int[] plain = layoutPlainGlyphs(text, font, size, boxWidth, boxHeight, hAlign, vAlign, maxLines, language);
+        if (plain.length > 0) return plain;
+        return layoutGlyphsInRuns(text, font, size, boxWidth, boxHeight, hAlign, vAlign, maxLines, language);
+    }
+
+    /**
+     * {@link #layoutGlyphs} for a line of printable ASCII without a box width, put together from
+     * its characters laid out before (a changed label is laid out every frame; this costs a
+     * fraction of laying it out); an empty array for any other line.
+     */
+    public static synchronized int[] layoutPlainGlyphs(String text, String font, float size, int boxWidth,
+            int boxHeight, int hAlign, int vAlign, int maxLines, String language) {
+        if (text == null || boxWidth > 0 || !(size > 0) || size > 1000) return PhoneTextGlyphs.NONE;
+        Font base = sized(resolve(font), Font.PLAIN, size, false);
+        int[] plain = PhoneTextGlyphs.plainLine(text, base, size, boxHeight, hAlign, vAlign);
+        return plain != null ? plain : PhoneTextGlyphs.NONE;
+    }
+
+    /**
+     * {@link #layoutGlyphs} with the line always laid out whole and shaped run by run, never put
+     * together from characters laid out before (for tests that compare the two).
+     */
+    public static synchronized int[] layoutGlyphsInRuns(String text, String font, float size, int boxWidth,
+            int boxHeight, int hAlign, int vAlign, int maxLines, String language) {
         if (text == null || text.isEmpty() || text.indexOf('\n') >= 0) return PhoneTextGlyphs.NONE;
         Layout laid = new Layout(text, font, size, boxWidth, boxHeight, hAlign, vAlign, maxLines, language);
         if (laid.onlyLine == null || laid.cut || laid.unknown[0] > 0 || !PhoneTextGlyphs.drawnAlone(laid.size)) {
@@ -145,9 +169,33 @@ public final class PhoneText {
         return PhoneTextGlyphs.rasterize(face, glyph, subX, subY);
     }
 
+    /** What placing a line asks of it: its metrics and advances, and its ink from its origin (y down). */
+    static final class LineShape {
+        final float ascent, descent, leading, advance, visibleAdvance;
+        final boolean leftToRight;
+        final Rectangle2D bounds;
+
+        LineShape(float ascent, float descent, float leading, float advance, float visibleAdvance,
+                boolean leftToRight, Rectangle2D bounds) {
+            this.ascent = ascent;
+            this.descent = descent;
+            this.leading = leading;
+            this.advance = advance;
+            this.visibleAdvance = visibleAdvance;
+            this.leftToRight = leftToRight;
+            this.bounds = bounds;
+        }
+
+        static LineShape of(TextLayout line) {
+            return new LineShape(line.getAscent(), line.getDescent(), line.getLeading(), line.getAdvance(),
+                    line.getVisibleAdvance(), line.isLeftToRight(), line.getBounds());
+        }
+    }
+
     // One laid-out label: its lines and where each goes.
-    private static final class Layout {
+    static final class Layout {
         final List<TextLayout> lines = new ArrayList<>();  // null: an empty line
+        final List<LineShape> shapes = new ArrayList<>();  // the lines' shapes, as placed
         // A label that is one line, the whole text laid out as it stands: its text and runs.
         String onlyLine;
         AttributedString onlyStyled;
@@ -158,6 +206,13 @@ public final class PhoneText {
         int width, height;
         float sizeWidth, sizeHeight;
         Rectangle2D logical, ink;
+
+        // One line already shaped, without a box width.
+        Layout(LineShape line, Font base, float size, int boxHeight, int hAlign, int vAlign) {
+            this.size = size;
+            shapes.add(line);
+            place(base, 0, boxHeight, hAlign, vAlign);
+        }
 
         Layout(String text, String font, float size, int boxWidth, int boxHeight, int hAlign, int vAlign,
                 int maxLines, String language) {
@@ -218,6 +273,7 @@ public final class PhoneText {
             }
             if (lines.size() != 1 || cut) onlyLine = null;
             if (lines.isEmpty()) lines.add(null);
+            for (TextLayout line : lines) shapes.add(line == null ? null : LineShape.of(line));
             place(base, boxWidth, boxHeight, hAlign, vAlign);
         }
 
@@ -246,25 +302,19 @@ public final class PhoneText {
 
         private void place(Font base, int boxWidth, int boxHeight, int hAlign, int vAlign) {
             // An empty line is as tall as a line of the font.
-            if (blankLines.size() > 1024) blankLines.clear();
-            TextLayout blank = blankLines.computeIfAbsent(base, f -> new TextLayout(" ", f, FRC));
+            LineShape blank = blankLine(base);
             float linesHeight = 0, textWidth = 0;
-            for (TextLayout line : lines) {
-                TextLayout l = line == null ? blank : line;
-                linesHeight += l.getAscent() + l.getDescent() + l.getLeading();
-                if (line != null) textWidth = Math.max(textWidth, line.getVisibleAdvance());
+            for (LineShape line : shapes) {
+                LineShape l = line == null ? blank : line;
+                linesHeight += l.ascent + l.descent + l.leading;
+                if (line != null) textWidth = Math.max(textWidth, line.visibleAdvance);
             }
             // Marks of a fallback font (Arabic's below the line) may reach past the line's
             // metrics: the first and last lines make room for their ink.
-            TextLayout first = lines.get(0) == null ? blank : lines.get(0);
-            TextLayout last = lines.get(lines.size() - 1) == null ? blank : lines.get(lines.size() - 1);
-            // The bounds are worked out at each call: once a line.
-            List<Rectangle2D> bounds = new ArrayList<>(lines.size());
-            for (TextLayout line : lines) bounds.add(line == null ? null : line.getBounds());
-            Rectangle2D firstBounds = bounds.get(0) != null ? bounds.get(0) : blank.getBounds();
-            Rectangle2D lastBounds = bounds.get(bounds.size() - 1) != null ? bounds.get(bounds.size() - 1) : blank.getBounds();
-            float topRoom = (float) Math.max(0, Math.ceil(-firstBounds.getMinY() - first.getAscent()));
-            float bottomRoom = (float) Math.max(0, Math.ceil(lastBounds.getMaxY() - last.getDescent()) + 1);
+            LineShape first = shapes.get(0) == null ? blank : shapes.get(0);
+            LineShape last = shapes.get(shapes.size() - 1) == null ? blank : shapes.get(shapes.size() - 1);
+            float topRoom = (float) Math.max(0, Math.ceil(-first.bounds.getMinY() - first.ascent));
+            float bottomRoom = (float) Math.max(0, Math.ceil(last.bounds.getMaxY() - last.descent) + 1);
             float textHeight = linesHeight + topRoom + bottomRoom;
             sizeWidth = boxWidth > 0 ? boxWidth : (float) Math.ceil(textWidth);
             sizeHeight = boxHeight > 0 ? boxHeight : (float) Math.ceil(textHeight);
@@ -275,28 +325,27 @@ public final class PhoneText {
             float top = Math.round(vAlign == MIDDLE ? free / 2 : vAlign == BOTTOM ? free : 0);
             float y = top + topRoom;
             float left = Float.MAX_VALUE;
-            for (int i = 0; i < lines.size(); i++) {
-                TextLayout line = lines.get(i);
-                TextLayout l = line == null ? blank : line;
-                y += l.getAscent();
+            for (LineShape line : shapes) {
+                LineShape l = line == null ? blank : line;
+                y += l.ascent;
                 float x = 0;
                 if (line != null) {
-                    float visible = line.getVisibleAdvance();
+                    float visible = line.visibleAdvance;
                     // Trailing spaces of a right-to-left line sit at its left: skip them.
-                    float skip = line.isLeftToRight() ? 0 : line.getAdvance() - visible;
+                    float skip = line.leftToRight ? 0 : line.advance - visible;
                     x = (hAlign == CENTER ? (width - visible) / 2 : hAlign == RIGHT ? width - visible : 0) - skip;
                     left = Math.min(left, x + skip);
-                    Rectangle2D lineBounds = bounds.get(i);
-                    Rectangle2D placed = new Rectangle2D.Double(lineBounds.getX() + x, lineBounds.getY() + y,
-                            lineBounds.getWidth(), lineBounds.getHeight());
-                    if (lineBounds.getWidth() > 0 && lineBounds.getHeight() > 0) {
+                    Rectangle2D bounds = line.bounds;
+                    Rectangle2D placed = new Rectangle2D.Double(bounds.getX() + x, bounds.getY() + y,
+                            bounds.getWidth(), bounds.getHeight());
+                    if (bounds.getWidth() > 0 && bounds.getHeight() > 0) {
                         if (ink == null) ink = placed;
                         else ink = ink.createUnion(placed);
                     }
                 }
                 xs.add(x);
                 baselines.add(y);
-                y += l.getDescent() + l.getLeading();
+                y += l.descent + l.leading;
             }
             if (left == Float.MAX_VALUE) left = hAlign == CENTER ? width / 2f : hAlign == RIGHT ? width : 0;
             logical = new Rectangle2D.Double(left, top + topRoom, textWidth, linesHeight);
@@ -307,7 +356,7 @@ public final class PhoneText {
             int[] out = new int[HEADER + pixels];
             out[WIDTH] = width;
             out[HEIGHT] = height;
-            out[LINES] = lines.size();
+            out[LINES] = shapes.size();
             out[UNKNOWN] = unknown[0];
             out[FLAGS] = (cut ? CUT : 0) | (brokeWord ? BROKE_WORD : 0);
             out[SIZE_WIDTH] = Math.round(sizeWidth);
@@ -428,8 +477,14 @@ public final class PhoneText {
         return found;
     }
 
+    // A line of the font without ink: the height of an empty line, the metrics of a plain one.
+    static LineShape blankLine(Font base) {
+        if (blankLines.size() > 1024) blankLines.clear();
+        return blankLines.computeIfAbsent(base, f -> LineShape.of(new TextLayout(" ", f, FRC)));
+    }
+
     // `font` at `size`, in `style` when asked to (else the font's own), kept for the next label.
-    private static Font sized(Font font, int style, float size, boolean withStyle) {
+    static Font sized(Font font, int style, float size, boolean withStyle) {
         Font key = withStyle ? font.deriveFont(style) : font;
         Map<Float, Font> bySize = sizedFonts.computeIfAbsent(key, f -> new HashMap<>());
         // A game has a few fonts at a few sizes; animated sizes would grow this without end.
@@ -446,7 +501,7 @@ public final class PhoneText {
         }
     }
 
-    private static Font resolve(String font) {
+    static Font resolve(String font) {
         if (font == null || font.isEmpty() || font.equalsIgnoreCase("sans")) return new Font(Font.SANS_SERIF, Font.PLAIN, 1);
         Font file = fileFonts.get(font);
         if (file != null) return file;

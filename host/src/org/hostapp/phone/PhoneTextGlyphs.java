@@ -5,6 +5,7 @@ import java.awt.Graphics2D;
 import java.awt.Rectangle;
 import java.awt.font.GlyphVector;
 import java.awt.font.TextAttribute;
+import java.awt.geom.Rectangle2D;
 import java.awt.image.BufferedImage;
 import java.awt.image.DataBufferInt;
 import java.text.AttributedCharacterIterator;
@@ -46,6 +47,8 @@ final class PhoneTextGlyphs {
 
     private static final List<Font> faces = new ArrayList<>();
     private static final Map<Font, Integer> faceNumbers = new HashMap<>();
+    private static final Map<Font, PlainFace> plainFaces = new HashMap<>();
+    private static final char FIRST_PLAIN = ' ', LAST_PLAIN = '~';
 
     private PhoneTextGlyphs() {}
 
@@ -116,6 +119,92 @@ final class PhoneTextGlyphs {
         }
         out[header.length] = count;
         return at == out.length ? out : Arrays.copyOf(out, at);
+    }
+
+    // A face's printable ASCII characters, each laid out alone. Java2D neither kerns nor joins
+    // them (labels ask for neither), so a line of them is these glyphs side by side, each where
+    // the advances before it put it: the same float sums in the same order as the line laid out
+    // whole, so the same pixels (the tests compare the two on many lines).
+    private static final class PlainFace {
+        final Integer face;
+        final int[] codes = new int[LAST_PLAIN - FIRST_PLAIN + 1];
+        final float[] advances = new float[codes.length];
+        final Rectangle2D[] ink = new Rectangle2D[codes.length];  // null: none
+        boolean usable = true;  // every character is one glyph of this face
+
+        PlainFace(Font font) {
+            face = faceOf(font);
+            usable = face != null;
+            for (char c = FIRST_PLAIN; c <= LAST_PLAIN && usable; c++) {
+                int i = c - FIRST_PLAIN;
+                GlyphVector gv = font.layoutGlyphVector(PhoneText.FRC, new char[] {c}, 0, 1, Font.LAYOUT_LEFT_TO_RIGHT);
+                usable = (c == ' ' || font.canDisplay(c)) && gv.getNumGlyphs() == 1
+                        && (gv.getLayoutFlags() & GlyphVector.FLAG_HAS_TRANSFORMS) == 0;
+                codes[i] = gv.getGlyphCode(0);
+                advances[i] = (float) gv.getGlyphPosition(1).getX();
+                Rectangle2D bounds = gv.getGlyphVisualBounds(0).getBounds2D();
+                ink[i] = bounds.isEmpty() ? null : bounds;
+            }
+        }
+    }
+
+    /**
+     * A line of printable ASCII (at least one character that is not a space) in {@code base}
+     * without a box width, put together from its characters: the answer of
+     * {@link PhoneText#layoutGlyphs}, or null when the line is not such a one.
+     */
+    static int[] plainLine(String text, Font base, float size, int boxHeight, int hAlign, int vAlign) {
+        int n = text.length();
+        if (!drawnAlone(size) || n > 4096) return null;
+        boolean inked = false;
+        for (int i = 0; i < n; i++) {
+            char c = text.charAt(i);
+            if (c < FIRST_PLAIN || c > LAST_PLAIN) return null;
+            inked |= c != ' ';
+        }
+        if (!inked) return null;
+        PlainFace plain = plainFaces.get(base);
+        if (plain == null) {
+            // A game has a few fonts at a few sizes; animated sizes would grow this without end.
+            if (plainFaces.size() > 256) plainFaces.clear();
+            plain = new PlainFace(base);
+            plainFaces.put(base, plain);
+        }
+        if (!plain.usable) return null;
+        float[] positions = new float[n];
+        float pen = 0, visible = 0;
+        float minX = Float.MAX_VALUE, minY = Float.MAX_VALUE, maxX = -Float.MAX_VALUE, maxY = -Float.MAX_VALUE;
+        for (int i = 0; i < n; i++) {
+            int c = text.charAt(i) - FIRST_PLAIN;
+            positions[i] = pen;
+            Rectangle2D ink = plain.ink[c];
+            if (ink != null) {
+                minX = Math.min(minX, (float) (pen + ink.getMinX()));
+                maxX = Math.max(maxX, (float) (pen + ink.getMaxX()));
+                minY = Math.min(minY, (float) ink.getMinY());
+                maxY = Math.max(maxY, (float) ink.getMaxY());
+            }
+            pen += plain.advances[c];
+            if (c != 0) visible = pen;
+        }
+        Rectangle2D bounds = new Rectangle2D.Float(minX, minY, maxX - minX, maxY - minY);
+        PhoneText.LineShape line = PhoneText.blankLine(base);
+        PhoneText.Layout laid = new PhoneText.Layout(new PhoneText.LineShape(line.ascent, line.descent,
+                line.leading, pen, visible, true, bounds), base, size, boxHeight, hAlign, vAlign);
+        int[] header = laid.header(0);
+        int[] out = Arrays.copyOf(header, header.length + 1 + n * PER_GLYPH);
+        int at = header.length + 1;
+        float x = laid.xs.get(0), baseline = laid.baselines.get(0);
+        for (int i = 0; i < n; i++) {
+            out[at++] = plain.face;
+            out[at++] = plain.codes[text.charAt(i) - FIRST_PLAIN];
+            out[at++] = Math.round((x + 0f) + positions[i]);
+            out[at++] = Math.round(baseline + 0f);
+            out[at++] = 0;
+            out[at++] = 0;
+        }
+        out[header.length] = n;
+        return out;
     }
 
     /** See {@link PhoneText#rasterizeGlyph}. */
