@@ -32,7 +32,12 @@ import java.util.Map;
  * nearest their origin; so a glyph's pixels do not depend on where its origin lies inside its
  * pixel, and the layout rounds the origin as Java2D does and names a single place inside the
  * pixel (0, 0). Larger glyphs are filled as outlines at their exact position: such text is drawn
- * whole. On a phone, {@code TextRunShaper.shapeTextRun} gives the runs' glyphs and positions and
+ * whole.
+ *
+ * <p>A line of printable ASCII without a box width (a counting score) is not laid out at all: it
+ * is put together from its characters, each laid out alone once per face ({@link #plainLine}).
+ *
+ * <p>On a phone, {@code TextRunShaper.shapeTextRun} gives the runs' glyphs and positions and
  * {@code Canvas.drawGlyphs} draws one alone; with {@code Paint.setSubpixelText(true)} the place
  * inside the pixel becomes a quarter of a pixel, which the array already carries.
  */
@@ -198,6 +203,7 @@ final class PhoneTextGlyphs {
         for (int i = 0; i < n; i++) {
             out[at++] = plain.face;
             out[at++] = plain.codes[text.charAt(i) - FIRST_PLAIN];
+            // As place() sums them: (the origin + the run's start, here 0) + the glyph's place.
             out[at++] = Math.round((x + 0f) + positions[i]);
             out[at++] = Math.round(baseline + 0f);
             out[at++] = 0;
