@@ -575,23 +575,26 @@ TEST_F(JavaText, APlainLinePutTogetherFromItsCharactersIsTheLineLaidOutWhole) {
     struct Style {
         const char* font;
         float size;
-        int boxHeight;
+        int boxWidth, boxHeight;
         HAlign h;
         VAlign v;
     };
     const Style styles[] = {
-        {kFont, 30, 0, HAlign::Left, VAlign::Top},
-        {"sans", 17.3f, 0, HAlign::Center, VAlign::Top},
-        {"DejaVu Sans", 33.5f, 61, HAlign::Right, VAlign::Center},
-        {"sans", 61.7f, 90, HAlign::Center, VAlign::Bottom},
-        {kFont, 100, 0, HAlign::Left, VAlign::Top},
+        {kFont, 30, 0, 0, HAlign::Left, VAlign::Top},
+        {"sans", 17.3f, 0, 0, HAlign::Center, VAlign::Top},
+        {"DejaVu Sans", 33.5f, 0, 61, HAlign::Right, VAlign::Center},
+        {"sans", 61.7f, 0, 90, HAlign::Center, VAlign::Bottom},
+        {kFont, 100, 0, 0, HAlign::Left, VAlign::Top},
+        // In a box width: what fits well inside is put together, what does not is laid out.
+        {kFont, 26, 420, 60, HAlign::Center, VAlign::Center},
+        {"sans", 19.5f, 333, 0, HAlign::Right, VAlign::Top},
     };
-    size_t compared = 0;
+    size_t compared = 0, boxed = 0;
     for (const Style& st : styles) {
         for (const std::string& text : texts) {
             SCOPED_TRACE(text + " in " + st.font + " at " + std::to_string(st.size));
             const eng::jni::JavaArgs args = {
-                text, std::string(st.font), st.size, 0, st.boxHeight, int(st.h), int(st.v),
+                text, std::string(st.font), st.size, st.boxWidth, st.boxHeight, int(st.h), int(st.v),
                 0,    std::string("en")};
             // The rasterizer registers the font file first, as a label does.
             rasterizer->registerFontFile(kFont);
@@ -606,12 +609,22 @@ TEST_F(JavaText, APlainLinePutTogetherFromItsCharactersIsTheLineLaidOutWhole) {
                 EXPECT_TRUE(pieces.empty());  // nothing to ink: laid out whole
                 continue;
             }
+            if (st.boxWidth > 0 && pieces.empty()) {
+                // Too wide for the box (or nearly): wrapped, or laid out whole as one line.
+                TextStyle natural;
+                natural.font = st.font;
+                natural.size = st.size;
+                EXPECT_GT(rasterizer->measure(text, natural).size.width, float(st.boxWidth) - 2);
+                continue;
+            }
             ASSERT_FALSE(pieces.empty());
             ASSERT_EQ(pieces, laid);
             ++compared;
+            boxed += st.boxWidth > 0 ? 1 : 0;
         }
     }
     EXPECT_GT(compared, 300u);
+    EXPECT_GT(boxed, 40u);
 }
 
 }  // namespace

@@ -132,15 +132,15 @@ public final class PhoneText {
     }
 
     /**
-     * {@link #layoutGlyphs} for a line of printable ASCII without a box width, put together from
-     * its characters laid out before (a changed label is laid out every frame; this costs a
-     * fraction of laying it out); an empty array for any other line.
+     * {@link #layoutGlyphs} for a line of printable ASCII that fits its box width (if any), put
+     * together from its characters laid out before (a changed label is laid out every frame; this
+     * costs a fraction of laying it out); an empty array for any other line.
      */
     public static synchronized int[] layoutPlainGlyphs(String text, String font, float size, int boxWidth,
             int boxHeight, int hAlign, int vAlign, int maxLines, String language) {
-        if (text == null || boxWidth > 0 || !(size > 0) || size > 1000) return PhoneTextGlyphs.NONE;
+        if (text == null || !(size > 0) || size > 1000) return PhoneTextGlyphs.NONE;
         Font base = sized(resolve(font), Font.PLAIN, size, false);
-        int[] plain = PhoneTextGlyphs.plainLine(text, base, size, boxHeight, hAlign, vAlign);
+        int[] plain = PhoneTextGlyphs.plainLine(text, base, size, boxWidth, boxHeight, hAlign, vAlign);
         return plain != null ? plain : PhoneTextGlyphs.NONE;
     }
 
@@ -207,11 +207,11 @@ public final class PhoneText {
         float sizeWidth, sizeHeight;
         Rectangle2D logical, ink;
 
-        // One line already shaped, without a box width.
-        Layout(LineShape line, Font base, float size, int boxHeight, int hAlign, int vAlign) {
+        // One line already shaped, that fits the box width if there is one.
+        Layout(LineShape line, Font base, float size, int boxWidth, int boxHeight, int hAlign, int vAlign) {
             this.size = size;
             shapes.add(line);
-            place(base, 0, boxHeight, hAlign, vAlign);
+            place(base, boxWidth, boxHeight, hAlign, vAlign);
         }
 
         Layout(String text, String font, float size, int boxWidth, int boxHeight, int hAlign, int vAlign,

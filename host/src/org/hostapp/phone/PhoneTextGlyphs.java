@@ -34,8 +34,8 @@ import java.util.Map;
  * pixel (0, 0). Larger glyphs are filled as outlines at their exact position: such text is drawn
  * whole.
  *
- * <p>A line of printable ASCII without a box width (a counting score) is not laid out at all: it
- * is put together from its characters, each laid out alone once per face ({@link #plainLine}).
+ * <p>A line of printable ASCII (a counting score) that fits its box is not laid out at all: it is
+ * put together from its characters, each laid out alone once per face ({@link #plainLine}).
  *
  * <p>On a phone, {@code TextRunShaper.shapeTextRun} gives the runs' glyphs and positions and
  * {@code Canvas.drawGlyphs} draws one alone; with {@code Paint.setSubpixelText(true)} the place
@@ -154,11 +154,12 @@ final class PhoneTextGlyphs {
     }
 
     /**
-     * A line of printable ASCII (at least one character that is not a space) in {@code base}
-     * without a box width, put together from its characters: the answer of
-     * {@link PhoneText#layoutGlyphs}, or null when the line is not such a one.
+     * A line of printable ASCII (at least one character that is not a space) in {@code base}, put
+     * together from its characters: the answer of {@link PhoneText#layoutGlyphs}, or null when
+     * the line is not such a one or does not fit well inside its box width (a line that would
+     * wrap, or might: the wrapping is the line breaker's).
      */
-    static int[] plainLine(String text, Font base, float size, int boxHeight, int hAlign, int vAlign) {
+    static int[] plainLine(String text, Font base, float size, int boxWidth, int boxHeight, int hAlign, int vAlign) {
         int n = text.length();
         if (!drawnAlone(size) || n > 4096) return null;
         boolean inked = false;
@@ -192,10 +193,11 @@ final class PhoneTextGlyphs {
             pen += plain.advances[c];
             if (c != 0) visible = pen;
         }
+        if (boxWidth > 0 && pen + 1 > boxWidth) return null;
         Rectangle2D bounds = new Rectangle2D.Float(minX, minY, maxX - minX, maxY - minY);
         PhoneText.LineShape line = PhoneText.blankLine(base);
         PhoneText.Layout laid = new PhoneText.Layout(new PhoneText.LineShape(line.ascent, line.descent,
-                line.leading, pen, visible, true, bounds), base, size, boxHeight, hAlign, vAlign);
+                line.leading, pen, visible, true, bounds), base, size, boxWidth, boxHeight, hAlign, vAlign);
         int[] header = laid.header(0);
         int[] out = Arrays.copyOf(header, header.length + 1 + n * PER_GLYPH);
         int at = header.length + 1;
