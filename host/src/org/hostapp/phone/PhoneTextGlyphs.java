@@ -53,6 +53,7 @@ final class PhoneTextGlyphs {
     private static final List<Font> faces = new ArrayList<>();
     private static final Map<Font, Integer> faceNumbers = new HashMap<>();
     private static final Map<Font, PlainFace> plainFaces = new HashMap<>();
+    private static final Map<Long, int[]> inkBoxes = new HashMap<>();
     private static final char FIRST_PLAIN = ' ', LAST_PLAIN = '~';
 
     private PhoneTextGlyphs() {}
@@ -123,7 +124,49 @@ final class PhoneTextGlyphs {
             pen += positions[2 * n];
         }
         out[header.length] = count;
+        if (glyphsMeet(out, header.length + 1, count)) return NONE;
         return at == out.length ? out : Arrays.copyOf(out, at);
+    }
+
+    // Where a glyph's pixels lie from its origin's pixel (left, top, width, height; 0 x 0 without
+    // ink): drawn once to know, and kept.
+    private static int[] inkOf(int face, int glyph) {
+        long key = ((long) face << 32) | (glyph & 0xffffffffL);
+        int[] box = inkBoxes.get(key);
+        if (box == null) {
+            if (inkBoxes.size() > 65536) inkBoxes.clear();
+            int[] drawn = rasterize(face, glyph, 0, 0);
+            box = drawn.length >= 4 ? Arrays.copyOf(drawn, 4) : new int[4];
+            inkBoxes.put(key, box);
+        }
+        return box;
+    }
+
+    // True when two of the placed glyphs (PER_GLYPH ints each from `first`) share a pixel, as the
+    // joined letters of Arabic do. Drawn apart and put one over the other on screen, the shared
+    // pixels are the line's as long as the label sits on whole pixels; resampled between pixels
+    // (a label moved or centred at a half pixel), each glyph is spread before it is put over the
+    // other, which brightens them (by up to 45 levels of 255 in Arabic at a half pixel). So such a
+    // line is drawn whole.
+    private static boolean glyphsMeet(int[] glyphs, int first, int count) {
+        int[] boxes = new int[count * 4];
+        int inked = 0;
+        for (int g = 0; g < count; g++) {
+            int at = first + g * PER_GLYPH;
+            int[] ink = inkOf(glyphs[at], glyphs[at + 1]);
+            if (ink[2] == 0 || ink[3] == 0) continue;
+            int x = glyphs[at + 2] + ink[0], y = glyphs[at + 3] + ink[1];
+            for (int o = 0; o < inked; o++) {
+                int ox = boxes[o * 4], oy = boxes[o * 4 + 1], ow = boxes[o * 4 + 2], oh = boxes[o * 4 + 3];
+                if (x < ox + ow && ox < x + ink[2] && y < oy + oh && oy < y + ink[3]) return true;
+            }
+            boxes[inked * 4] = x;
+            boxes[inked * 4 + 1] = y;
+            boxes[inked * 4 + 2] = ink[2];
+            boxes[inked * 4 + 3] = ink[3];
+            inked++;
+        }
+        return false;
     }
 
     // A face's printable ASCII characters, each laid out alone. Java2D neither kerns nor joins
@@ -212,7 +255,7 @@ final class PhoneTextGlyphs {
             out[at++] = 0;
         }
         out[header.length] = n;
-        return out;
+        return glyphsMeet(out, header.length + 1, n) ? null : out;
     }
 
     /** See {@link PhoneText#rasterizeGlyph}. */
