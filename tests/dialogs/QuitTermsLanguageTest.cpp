@@ -91,7 +91,7 @@ TEST_F(MissingMaskTest, QuestionsStillOpenAndClose) {
         ASSERT_NE(dim, nullptr);
         EXPECT_EQ(dim->getLocalZOrder(), -1);
         EXPECT_EQ(dim->getOpacity(), c.dim);
-        EXPECT_EQ(dim->getColor(), eng::Color3B(0, 0, 0));
+        EXPECT_EQ(dim->getColor(), (eng::Color3B{0, 0, 0}));
         EXPECT_EQ(dim->getBoundingBox(), eng::Rect(eng::Vec2::ZERO, director().getWinSize()));
 
         eng::Node* panel = nullptr;
