@@ -9,7 +9,6 @@
 #include "engine/render/GL.h"
 #include "engine/render/QuadClip.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TextureSlots.h"
 
 namespace eng {
 namespace {
@@ -23,17 +22,10 @@ attribute vec2 a_texCoord;
 uniform vec4 u_projection;
 varying lowp vec4 v_color;
 varying mediump vec2 v_texCoord;
-#ifdef TEXTURE_SLOTS
-attribute float a_slot;
-varying mediump float v_slot;
-#endif
 void main() {
     gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
     v_color = a_color;
     v_texCoord = a_texCoord;
-#ifdef TEXTURE_SLOTS
-    v_slot = a_slot;
-#endif
 }
 )";
 
@@ -81,18 +73,15 @@ GLuint compile(GLenum type, const std::string& source) {
     return shader;
 }
 
-// The attribute of a vertex's texture slot (TextureSlots), after position, colour and coordinates.
-constexpr GLuint kSlotAttribute = 3;
-
-Program link(const std::string& defines, const std::string& fragmentShader = kFragmentShader) {
+Program link(const std::string& defines) {
     Program p;
     // GLSL ES 1.00 on GLES; desktop GL contexts take the 1.20 dialect with empty precisions.
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     bool es = version && std::string(version).find("OpenGL ES") != std::string::npos;
     std::string header =
         es ? "#version 100\n" : "#version 120\n#define lowp\n#define mediump\n#define highp\n";
-    GLuint vs = compile(GL_VERTEX_SHADER, header + defines + kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, header + defines + fragmentShader);
+    GLuint vs = compile(GL_VERTEX_SHADER, header + kVertexShader);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, header + defines + kFragmentShader);
     if (!vs || !fs)
         return p;
     p.id = glCreateProgram();
@@ -101,7 +90,6 @@ Program link(const std::string& defines, const std::string& fragmentShader = kFr
     glBindAttribLocation(p.id, 0, "a_position");
     glBindAttribLocation(p.id, 1, "a_color");
     glBindAttribLocation(p.id, 2, "a_texCoord");
-    glBindAttribLocation(p.id, kSlotAttribute, "a_slot");
     glLinkProgram(p.id);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -120,12 +108,6 @@ Program link(const std::string& defines, const std::string& fragmentShader = kFr
     p.alphaThreshold = glGetUniformLocation(p.id, "u_alphaThreshold");
     glUseProgram(p.id);
     glUniform1i(p.texture, 0);
-    for (size_t slot = 0; slot < TextureSlots::kMaxSlots; ++slot) {
-        const std::string name = "u_texture" + std::to_string(slot);
-        const GLint location = glGetUniformLocation(p.id, name.c_str());
-        if (location >= 0)
-            glUniform1i(location, GLint(slot));
-    }
     return p;
 }
 
@@ -163,17 +145,12 @@ struct Renderer::Impl {
     bool rebuildWanted = false;
     Program plain;
     Program alphaTest;
-    // Batches of several textures (TextureSlots), one for each count of them; none when the
-    // driver has too few units.
-    Program slots[TextureSlots::kMaxSlots + 1];
     // Both buffers are sized once and written with glBufferSubData, so Mesa keeps the same
     // storage and vertex bindings from batch to batch.
     GLuint vbo = 0;
     GLuint ibo = 0;
     // 0,1,2, 2,1,3 for every quad, uploaded once: batches made only of quads upload no indices.
     GLuint quadIbo = 0;
-    // The vertices' texture slots of a batch of several textures, one byte a vertex.
-    GLuint slotVbo = 0;
     Texture2D* white = nullptr;
 
     std::vector<Vertex> vertices;
@@ -181,9 +158,7 @@ struct Renderer::Impl {
     std::vector<uint16_t> indices;
     size_t batchIndexCount = 0;
     bool batchQuadsOnly = true;
-    TextureSlots batchTextures;
-    int batchSlot = 0;    // of the submission being added
-    float batchArea = 0;  // the sum of its submissions' bounds, in world units
+    Texture2D* batchTexture = nullptr;
     BlendFunc batchBlend;
     bool batchAlphaTest = false;
 
@@ -191,8 +166,7 @@ struct Renderer::Impl {
     // and by target changes (other GL code runs around those).
     BlendFunc appliedBlend{0xffff, 0xffff};
     const Program* appliedProgram = nullptr;
-    unsigned appliedTextures[TextureSlots::kMaxSlots] = {};
-    bool slotAttribEnabled = false;
+    unsigned appliedTexture = 0;
     GLuint appliedIndexBuffer = 0;
     bool attribsReady = false;
 
@@ -240,7 +214,6 @@ struct Renderer::Impl {
             log("Renderer: no usable shaders; nothing will be drawn");
             return false;
         }
-        setUpTextureSlots();
         glGenBuffers(1, &vbo);
         glGenBuffers(1, &ibo);
         glGenBuffers(1, &quadIbo);
@@ -264,27 +237,6 @@ struct Renderer::Impl {
         }
         glReady = true;
         return true;
-    }
-
-    // As many slots as the driver has texture units for, up to the slot shader's samplers.
-    void setUpTextureSlots() {
-        GLint units = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
-        size_t count = std::min(TextureSlots::kMaxSlots, size_t(std::max(units, 1)));
-        for (size_t n = 2; n <= count; ++n) {
-            slots[n] = link("#define TEXTURE_SLOTS 1\n", TextureSlots::fragmentShader(n));
-            if (!slots[n].id) {
-                log("Renderer: no shader for batches of %zu textures; at most %zu a batch", n, n - 1);
-                count = n - 1;
-                break;
-            }
-        }
-        batchTextures.setCapacity(count);
-        if (count < 2)
-            return;
-        glGenBuffers(1, &slotVbo);
-        glBindBuffer(GL_ARRAY_BUFFER, slotVbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kMaxVertices), nullptr, GL_STREAM_DRAW);
     }
 
     void appendQuadIndices(uint16_t base) {
@@ -319,8 +271,7 @@ struct Renderer::Impl {
             glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, u)));
             attribsReady = true;
         }
-        const bool mixed = batchTextures.mixed();
-        Program& program = batchAlphaTest ? alphaTest : mixed ? slots[batchTextures.count()] : plain;
+        Program& program = batchAlphaTest ? alphaTest : plain;
         if (appliedProgram != &program) {
             glUseProgram(program.id);
             appliedProgram = &program;
@@ -328,8 +279,12 @@ struct Renderer::Impl {
         applyProjection(program);
         if (batchAlphaTest)
             glUniform1f(program.alphaThreshold, alphaThreshold);
-        bindBatchTextures();
-        applySlotAttribute();
+        // An upload inside getName binds this same texture, which leaves the cache right.
+        const unsigned name = batchTexture->getName();
+        if (name != appliedTexture) {
+            glBindTexture(GL_TEXTURE_2D, name);
+            appliedTexture = name;
+        }
         if (appliedBlend != batchBlend) {
             glBlendFunc(batchBlend.src, batchBlend.dst);
             appliedBlend = batchBlend;
@@ -355,55 +310,6 @@ struct Renderer::Impl {
                            reinterpret_cast<void*>(bytes));  // NOLINT(performance-no-int-to-ptr)
         }
         return unsigned(runs.size());
-    }
-
-    // The most area (world units, the sum of the submissions' bounds) a batch of several
-    // textures covers: a sixteenth of the target.
-    float mixedAreaLimit() const {
-        if (targets.empty())
-            return 0;
-        const Size& world = targets.back().world;
-        return world.width * world.height / 16;
-    }
-
-    void forgetAppliedTextures() { std::fill(std::begin(appliedTextures), std::end(appliedTextures), 0u); }
-
-    // The batch's textures on their units (slot i on unit i), unit 0 active afterwards.
-    void bindBatchTextures() {
-        const size_t count = batchTextures.count();
-        for (size_t slot = 0; slot < count; ++slot) {
-            if (count > 1)
-                glActiveTexture(GL_TEXTURE0 + GLenum(slot));
-            // An upload inside getName binds this same texture on the active unit, which leaves
-            // the cache right.
-            const unsigned name = batchTextures[slot]->getName();
-            if (name != appliedTextures[slot]) {
-                glBindTexture(GL_TEXTURE_2D, name);
-                appliedTextures[slot] = name;
-            }
-        }
-        if (count > 1)
-            glActiveTexture(GL_TEXTURE0);
-    }
-
-    // A batch of several textures hands the slot shader each vertex's slot; others leave the
-    // attribute off.
-    void applySlotAttribute() {
-        if (!batchTextures.mixed()) {
-            if (slotAttribEnabled)
-                glDisableVertexAttribArray(kSlotAttribute);
-            slotAttribEnabled = false;
-            return;
-        }
-        const std::vector<uint8_t>& perVertex = batchTextures.vertexSlots();
-        glBindBuffer(GL_ARRAY_BUFFER, slotVbo);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(perVertex.size()), perVertex.data());
-        if (!slotAttribEnabled) {
-            glEnableVertexAttribArray(kSlotAttribute);
-            glVertexAttribPointer(kSlotAttribute, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, nullptr);
-            slotAttribEnabled = true;
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
     }
 
     // With a stencil buffer attached Mesa's llvmpipe has no guard band: one vertex outside the
@@ -503,7 +409,7 @@ struct Renderer::Impl {
                    GLsizei(std::lround(t.viewport.size.width)), GLsizei(std::lround(t.viewport.size.height)));
         // Code that switches targets (RenderTexture) may run GL of its own around the switch.
         appliedProgram = nullptr;
-        forgetAppliedTextures();
+        appliedTexture = 0;
     }
 
     // The clip rectangle from the top of the scissor stack: whole pixels, as the GL scissor takes
@@ -606,7 +512,7 @@ Renderer::~Renderer() {
     if (s_current == this)
         s_current = nullptr;
     _damage.reset();
-    _impl->batchTextures.clear();
+    safeRelease(_impl->batchTexture);
     safeRelease(_impl->white);
 }
 
@@ -616,11 +522,9 @@ void Renderer::forgetGLObjects() {
     const bool wasReady = d.glReady;
     d.plain = Program();
     d.alphaTest = Program();
-    std::fill(std::begin(d.slots), std::end(d.slots), Program());
-    d.vbo = d.ibo = d.quadIbo = d.slotVbo = 0;
+    d.vbo = d.ibo = d.quadIbo = 0;
     d.appliedProgram = nullptr;
-    d.forgetAppliedTextures();
-    d.slotAttribEnabled = false;
+    d.appliedTexture = 0;
     d.appliedIndexBuffer = 0;
     d.attribsReady = false;
     d.glFailed = false;
@@ -706,8 +610,7 @@ void Renderer::startFrame(const PixelRect* clip) {
     glEnable(GL_BLEND);
     _impl->appliedBlend = BlendFunc{0xffff, 0xffff};
     _impl->appliedProgram = nullptr;
-    _impl->forgetAppliedTextures();
-    _impl->slotAttribEnabled = false;
+    _impl->appliedTexture = 0;
     _impl->appliedIndexBuffer = 0;
     _impl->attribsReady = false;
 }
@@ -732,8 +635,8 @@ void Renderer::endFrame() {
         s_current = nullptr;
 }
 
-void Renderer::prepareBatch(Texture2D*& texture, const BlendFunc& blend, const Vertex* vertices,
-                            size_t vertexCount, size_t indexCount, Clipped clipped) {
+void Renderer::prepareBatch(Texture2D*& texture, const BlendFunc& blend, size_t vertexCount,
+                            size_t indexCount, Clipped clipped) {
     Impl& d = *_impl;
     if (!texture)
         texture = d.white;
@@ -744,31 +647,16 @@ void Renderer::prepareBatch(Texture2D*& texture, const BlendFunc& blend, const V
         scissorFits = d.batchScissored ? d.batchClip.sameBox(d.clip) : d.batchInside(d.clip);
     else if (d.batchScissored)
         scissorFits = d.clipping && d.batchClip.containsBox(d.clip);
-    const bool joins = blend == d.batchBlend && alphaTest == d.batchAlphaTest && scissorFits &&
-                       d.vertices.size() + vertexCount <= kMaxVertices &&
-                       d.batchIndexCount + indexCount <= kMaxIndices;
-    const ClipBox bounds = boundsOf(vertices, vertexCount);
-    const float area = (bounds.x1 - bounds.x0) * (bounds.y1 - bounds.y0);
-    int slot = -1;
-    if (joins && d.batchIndexCount > 0) {
-        slot = d.batchTextures.find(texture);
-        // Textures mix only where few pixels pay for the slot shader's extra samples; the
-        // stencil's alpha test draws one texture a batch (its shader has no slots).
-        if ((slot != 0 || d.batchTextures.mixed()) && (alphaTest || d.batchArea + area > d.mixedAreaLimit()))
-            slot = -1;
-        else if (slot < 0)
-            slot = d.batchTextures.add(texture, d.vertices.size());
-    }
-    if (slot < 0) {
+    if (texture != d.batchTexture || blend != d.batchBlend || alphaTest != d.batchAlphaTest || !scissorFits ||
+        d.vertices.size() + vertexCount > kMaxVertices || d.batchIndexCount + indexCount > kMaxIndices) {
         flush();
-        d.batchTextures.reset(texture);
+        if (texture)
+            texture->retain();
+        safeRelease(d.batchTexture);
+        d.batchTexture = texture;
         d.batchBlend = blend;
         d.batchAlphaTest = alphaTest;
-        d.batchArea = 0;
-        slot = 0;
     }
-    d.batchSlot = slot;
-    d.batchArea += area;
     if (clipped == Clipped::NeedsScissor && !d.batchScissored) {
         d.batchScissored = true;
         d.batchClip = d.clip;
@@ -795,7 +683,7 @@ void Renderer::submitQuads(Texture2D* texture, const Quad* quads, size_t count, 
         return;
     }
     for (size_t i = 0; i < count; ++i) {
-        prepareBatch(texture, blend, &quads[i].bl, 4, 6, Clipped::Inside);
+        prepareBatch(texture, blend, 4, 6, Clipped::Inside);
         appendQuad(quads[i]);
     }
 }
@@ -808,8 +696,7 @@ void Renderer::submitClippedQuads(Texture2D* texture, const Quad* quads, size_t 
         const QuadClip cut = clipQuad(quad, d.clip.world);
         if (cut == QuadClip::Outside)
             continue;
-        prepareBatch(texture, blend, &quad.bl, 4, 6,
-                     cut == QuadClip::Uncut ? Clipped::NeedsScissor : Clipped::Inside);
+        prepareBatch(texture, blend, 4, 6, cut == QuadClip::Uncut ? Clipped::NeedsScissor : Clipped::Inside);
         appendQuad(quad);
     }
 }
@@ -818,7 +705,6 @@ void Renderer::appendQuad(const Quad& quad) {
     Impl& d = *_impl;
     const auto base = uint16_t(d.vertices.size());
     d.vertices.insert(d.vertices.end(), &quad.bl, &quad.bl + 4);
-    d.batchTextures.addVertices(d.batchSlot, 4);
     if (!d.batchQuadsOnly)
         d.appendQuadIndices(base);
     d.batchIndexCount += 6;
@@ -849,7 +735,7 @@ void Renderer::submitTriangles(Texture2D* texture, const Vertex* vertices, size_
         if (!box.contains(bounds))
             clipped = Clipped::NeedsScissor;
     }
-    prepareBatch(texture, blend, vertices, vertexCount, indexCount, clipped);
+    prepareBatch(texture, blend, vertexCount, indexCount, clipped);
     if (d.batchQuadsOnly) {
         // The quads so far get their indices written out, since this batch uploads its own.
         for (size_t base = 0; base < d.vertices.size(); base += 4)
@@ -858,7 +744,6 @@ void Renderer::submitTriangles(Texture2D* texture, const Vertex* vertices, size_
     }
     const auto base = uint16_t(d.vertices.size());
     d.vertices.insert(d.vertices.end(), vertices, vertices + vertexCount);
-    d.batchTextures.addVertices(d.batchSlot, vertexCount);
     for (size_t i = 0; i < indexCount; ++i)
         d.indices.push_back(uint16_t(base + std::min<size_t>(indices[i], vertexCount - 1)));
     d.batchIndexCount += indexCount;
@@ -869,7 +754,7 @@ void Renderer::flush() {
     Impl& d = *_impl;
     if (d.batchIndexCount == 0 || (_damage && _damage->isRecording()))
         return;
-    if (d.glReady && !d.targets.empty() && d.batchTextures.count() > 0) {
+    if (d.glReady && !d.targets.empty() && d.batchTexture) {
         ++_stats.drawCalls;
         _stats.glDraws += d.draw();
     }

@@ -159,8 +159,8 @@ private:
     // to it), or the clip's scissor (it reaches outside the clip and could not be cut).
     enum class Clipped : uint8_t { Inside, NeedsScissor };
     // Flushes first when the submission cannot join the pending batch.
-    void prepareBatch(Texture2D*& texture, const BlendFunc& blend, const Vertex* vertices, size_t vertexCount,
-                      size_t indexCount, Clipped clipped);
+    void prepareBatch(Texture2D*& texture, const BlendFunc& blend, size_t vertexCount, size_t indexCount,
+                      Clipped clipped);
     void submitClippedQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend);
     void appendQuad(const Quad& quad);
 

@@ -59,17 +59,12 @@ enum class Submit { OneBatch, OneBatchAsTriangles, QuadByQuad };
 class QuadField : public eng::Node {
 public:
     eng::Texture2D* texture = nullptr;
-    // When given, quad i takes textures[i % size] instead.
-    std::vector<eng::Texture2D*> textures;
     std::vector<Quad> quads;
     Submit how = Submit::OneBatch;
 
     void draw(eng::Renderer& renderer, const eng::AffineTransform&, uint32_t) override {
         static const uint16_t kIndices[6] = {0, 1, 2, 2, 1, 3};
-        for (size_t i = 0; i < quads.size(); ++i) {
-            const Quad& q = quads[i];
-            if (!textures.empty())
-                texture = textures[i % textures.size()];
+        for (const Quad& q : quads) {
             if (how == Submit::OneBatch)
                 renderer.submitQuad(texture, q);
             else
@@ -86,23 +81,6 @@ eng::Texture2D* gradientTexture() {
         for (int x = 0; x < 4; ++x)
             pixels.insert(pixels.end(), {uint8_t(60 * x), uint8_t(255 - 60 * y), uint8_t(40 + 50 * x), 255});
     return eng::Texture2D::createWithRGBA(pixels.data(), 4, 4, true);
-}
-
-// Pictures that tell each other apart in every pixel: sizes, colours and filters of their own.
-eng::Texture2D* distinctTexture(int n) {
-    const int width = 2 + n % 5, height = 2 + (n * 3) % 4;
-    std::vector<uint8_t> pixels;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const auto alpha = uint8_t(255 - 20 * ((x + y + n) % 4));
-            auto channel = [alpha](int c) { return uint8_t(c % 256 * alpha / 255); };
-            pixels.insert(pixels.end(), {channel(37 * n + 50 * x), channel(255 - 29 * n - 40 * y),
-                                         channel(90 * n + 30 * x * y), alpha});
-        }
-    eng::Texture2D* texture = eng::Texture2D::createWithRGBA(pixels.data(), width, height, true);
-    if (n % 3 == 1)
-        texture->setFilter(eng::Texture2D::Filter::Nearest);
-    return texture;
 }
 
 }  // namespace
@@ -133,46 +111,6 @@ TEST_F(BatchRenderTest, BatchAcrossTheEdgeDrawsLikeOneQuadAtATime) {
         EXPECT_EQ(stats.drawCalls, 1u);
         EXPECT_GT(stats.glDraws, 1u);
         EXPECT_LT(stats.glDraws, 20u);
-    }
-}
-
-// Quads of a few pictures taking turns share batches (each picture on a texture unit of its own)
-// and draw the pixels of one batch a quad. The quads sit in a corner of a larger target, since
-// only batches of little area mix pictures; more pictures than units start further batches.
-TEST_F(BatchRenderTest, PicturesTakingTurnsShareABatchAndDrawAsApart) {
-    const struct {
-        int pictures;
-        Submit how;
-        unsigned maxDrawCalls;  // the batches merged: far fewer than the 120 quads
-    } cases[] = {
-        {2, Submit::OneBatch, 12},
-        {3, Submit::OneBatchAsTriangles, 12},
-        {4, Submit::OneBatch, 12},
-        {11, Submit::OneBatch, 40},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.pictures << " pictures");
-        std::vector<eng::Texture2D*> textures;
-        for (int n = 0; n < c.pictures; ++n)
-            textures.push_back(distinctTexture(n));
-        auto* reference = new QuadField();
-        reference->autorelease();
-        reference->textures = textures;
-        reference->quads = scatteredQuads();
-        reference->how = Submit::QuadByQuad;
-        const eng::Image expected = gametest::renderToImage(*reference, 256, 256);
-        ASSERT_FALSE(expected.empty());
-        EXPECT_GE(gametest::goldenRenderer().getLastFrameStats().drawCalls, 100u);
-
-        auto* merged = new QuadField();
-        merged->autorelease();
-        merged->textures = textures;
-        merged->quads = reference->quads;
-        merged->how = c.how;
-        const eng::Image actual = gametest::renderToImage(*merged, 256, 256);
-        ASSERT_EQ(actual.pixels.size(), expected.pixels.size());
-        EXPECT_TRUE(actual.pixels == expected.pixels);
-        EXPECT_LE(gametest::goldenRenderer().getLastFrameStats().drawCalls, c.maxDrawCalls);
     }
 }
 

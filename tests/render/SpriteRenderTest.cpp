@@ -117,8 +117,7 @@ TEST_F(SpriteRenderTest, SpritesOfOneTextureAreOneDrawCall) {
     gametest::renderToImage(*root, 16, 16);
     EXPECT_EQ(gametest::goldenRenderer().getLastFrameStats().drawCalls, 1u);
     EXPECT_EQ(gametest::goldenRenderer().getLastFrameStats().quads, 10u);
-    // Another texture in between breaks the batch: atlas, quad.png, atlas (pictures this large
-    // against the target are never mixed in one batch).
+    // Another texture in between breaks the batch: atlas, quad.png, atlas.
     root->addChild(eng::Sprite::create("quad.png"));
     root->addChild(eng::Sprite::createWithSpriteFrameName("test/plain.png"));
     gametest::renderToImage(*root, 16, 16);
