@@ -9,7 +9,8 @@
 //   set once, not every frame.
 // Timed per frame, from the start of the frame (labels' text set, the Director's frame with its
 // draw) to after the swap: process CPU, frame-thread CPU, wall. Prints "RESULT," with the
-// peer's columns (program switches and buffer uploads are not counted here: -1).
+// peer's columns (program switches and buffer uploads are not counted here: -1), and before it
+// "QUADS=", the quads drawn per frame.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -157,7 +158,7 @@ int main(int argc, char** argv) {
     director.runWithScene(scene);
 
     std::vector<double> cpu, thr, wall, fin, finCpu;
-    unsigned long draws = 0;
+    unsigned long draws = 0, quads = 0;
     double loopWall0 = 0, loopCpu0 = 0;
     for (int f = 0; f < warmup + frames; ++f) {
         if (f == warmup) {
@@ -207,6 +208,7 @@ int main(int argc, char** argv) {
             fin.push_back(finish ? fw1 - fw0 : 0);
             finCpu.push_back(finish ? fc1 - fc0 : 0);
             draws += renderer.getLastFrameStats().drawCalls;
+            quads += renderer.getLastFrameStats().quads;
         }
     }
     const double loopWall = ms(CLOCK_MONOTONIC) - loopWall0,
@@ -215,6 +217,7 @@ int main(int argc, char** argv) {
     const double drainedWall = ms(CLOCK_MONOTONIC) - loopWall0,
                  drainedCpu = ms(CLOCK_PROCESS_CPUTIME_ID) - loopCpu0;
     const double fr = frames > 0 ? frames : 1;
+    std::printf("QUADS=%.1f\n", double(quads) / fr);  // per frame, sprites and text
     std::printf(
         "RESULT,%d,%d,%d,%d,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.2f,%d,%d,%.4f,%.4f,%."
         "4f\n",
