@@ -401,14 +401,17 @@ bool placeGlyphs(const Layout& laid, std::vector<GlyphLayout::Placed>& out) {
 //
 // Drawing costs about as much as the quads a line is made of, so a piece of several glyphs that
 // keeps coming back (a label's fixed words, the digit pairs of a counter) is then given as one
-// glyph of its own: its glyphs drawn together once, as the whole line draws them.
+// glyph of its own: its glyphs drawn together once, as the whole line draws them; a space that
+// keeps coming back is then given as no glyph at all.
 struct Piece {
     bool usable = false;
     std::vector<GlyphLayout::Placed> glyphs;    // from the piece's top-left
     int advance = 0, height = 0, baseline = 0;  // Pango units
     PangoRectangle ink{};
-    int uses = 0;                    // lines put together with it
+    int uses = 0;                    // times put in a line
+    bool settled = false;            // drawn as one glyph (or none), or kept as glyphs for good
     uint32_t image = kNoPieceImage;  // its number as one glyph (see PieceImages)
+    bool inkless() const { return ink.width <= 0 || ink.height <= 0; }
 };
 
 bool samePlacement(const std::vector<GlyphLayout::Placed>& a, const std::vector<GlyphLayout::Placed>& b) {
@@ -457,8 +460,8 @@ PieceImages& pieceImages() {
 class Pieces {
 public:
     void clear() {
-        _pieces.clear();
-        _digitsApart.clear();
+        _styles.clear();
+        _count = 0;
     }
 
     // False when a piece cannot be put beside others (the line is then laid out whole).
@@ -470,8 +473,9 @@ public:
         _prefix += '\x1f';
         _prefix += language;
         _prefix += '\x1f';
-        if (_pieces.size() > kMaxPieces)
-            _pieces.clear();
+        if (_count > kMaxPieces)
+            clear();
+        _style = &_styles[_prefix];
         TextStyle pieceStyle;
         pieceStyle.font = style.font;
         pieceStyle.size = style.size;
@@ -484,10 +488,16 @@ public:
                 return false;
             height = piece.height;
             baseline = piece.baseline;
-            if (piece.glyphs.size() > 1 && piece.image == kNoPieceImage &&
-                ++piece.uses >= kPieceUsesBeforeOneGlyph)
-                piece.image = pieceImages().numberFor(_key, piece);
-            if (piece.image != kNoPieceImage) {
+            // A space, or a piece of several glyphs, that keeps coming back: no glyph at all, or one.
+            if (!piece.settled && (piece.glyphs.size() > 1 || piece.inkless()) &&
+                ++piece.uses >= kPieceUsesBeforeOneGlyph) {
+                piece.settled = true;
+                if (!piece.inkless())
+                    piece.image = pieceImages().numberFor(_prefix + std::string(text, length), piece);
+            }
+            if (piece.settled && piece.inkless()) {
+                // nothing to draw
+            } else if (piece.image != kNoPieceImage) {
                 GlyphLayout::Placed whole;
                 whole.key = GlyphKey{kPieceImageFont, piece.image, 0, 0};
                 whole.x = x / PANGO_SCALE;
@@ -566,12 +576,11 @@ public:
 private:
     static constexpr size_t kMaxPieces = 4096;
 
-    // Leaves the piece's key in _key.
+    // A piece of the style compose is working with.
     Piece& find(const char* text, size_t length, const TextStyle& style) {
-        _key = _prefix;
-        _key.append(text, length);
-        auto known = _pieces.find(_key);
-        if (known != _pieces.end())
+        _key.assign(text, length);
+        auto known = _style->pieces.find(_key);
+        if (known != _style->pieces.end())
             return known->second;
         Piece piece;
         Layout laid(std::string(text, length), style);
@@ -583,14 +592,14 @@ private:
         piece.height = logical.height;
         piece.baseline = pango_layout_get_baseline(laid.layout);
         piece.ink = ink;
-        return _pieces.emplace(_key, std::move(piece)).first->second;
+        ++_count;
+        return _style->pieces.emplace(_key, std::move(piece)).first->second;
     }
 
     // True when every pair of digits is laid out as the two digits side by side.
     bool digitsStandApart(const TextStyle& style) {
-        auto known = _digitsApart.find(_prefix);
-        if (known != _digitsApart.end())
-            return known->second;
+        if (_style->digitsApart >= 0)
+            return _style->digitsApart;
         bool apart = true;
         for (char a = '0'; a <= '9' && apart; ++a) {
             for (char b = '0'; b <= '9' && apart; ++b) {
@@ -612,12 +621,18 @@ private:
                 }
             }
         }
-        _digitsApart[_prefix] = apart;
+        _style->digitsApart = apart;
         return apart;
     }
 
-    std::unordered_map<std::string, Piece> _pieces;
-    std::unordered_map<std::string, bool> _digitsApart;
+    // The pieces of one font, size and language.
+    struct StylePieces {
+        std::unordered_map<std::string, Piece> pieces;
+        int digitsApart = -1;  // unknown until tried
+    };
+    std::unordered_map<std::string, StylePieces> _styles;  // by font, size and language
+    StylePieces* _style = nullptr;
+    size_t _count = 0;
     std::string _prefix, _key;
 };
 

@@ -65,6 +65,16 @@ std::pair<size_t, int> difference(const Image& a, const Image& b) {
     return {differing, largest};
 }
 
+// The glyphs that draw something (a space that keeps coming back is left out of a line).
+std::vector<GlyphLayout::Placed> inked(const GlyphLayout& laid) {
+    std::vector<GlyphLayout::Placed> glyphs;
+    for (const GlyphLayout::Placed& placed : laid.glyphs) {
+        if (!rasterizeGlyph(placed.key).image.empty())
+            glyphs.push_back(placed);
+    }
+    return glyphs;
+}
+
 struct Case {
     const char* text;
     const char* font;
@@ -104,8 +114,8 @@ TEST_F(GlyphLayoutTest, GlyphsDrawnWhereTheLayoutPutsThemMakeTheWholePicture) {
 }
 
 // A plain line is put together from words, spaces and digit pairs laid out before; the result
-// must be the line Pango lays out whole, glyph for glyph, and once its pieces of several glyphs
-// come back as one glyph each, fewer glyphs making the same picture.
+// must be the line Pango lays out whole, glyph for glyph (of the glyphs with ink), and once its
+// pieces of several glyphs come back as one glyph each, fewer glyphs making the same picture.
 TEST_F(GlyphLayoutTest, ALinePutTogetherFromPiecesIsTheLineLaidOutWhole) {
     struct Line {
         const char* text;
@@ -149,11 +159,12 @@ TEST_F(GlyphLayoutTest, ALinePutTogetherFromPiecesIsTheLineLaidOutWhole) {
                 }
                 if (use > 1)
                     continue;
-                ASSERT_EQ(pieces.glyphs.size(), whole.glyphs.size());
-                for (size_t g = 0; g < whole.glyphs.size(); ++g) {
-                    EXPECT_TRUE(pieces.glyphs[g].key == whole.glyphs[g].key) << "glyph " << g;
-                    EXPECT_EQ(pieces.glyphs[g].x, whole.glyphs[g].x) << "glyph " << g;
-                    EXPECT_EQ(pieces.glyphs[g].y, whole.glyphs[g].y) << "glyph " << g;
+                const std::vector<GlyphLayout::Placed> got = inked(pieces), expected = inked(whole);
+                ASSERT_EQ(got.size(), expected.size());
+                for (size_t g = 0; g < expected.size(); ++g) {
+                    EXPECT_TRUE(got[g].key == expected[g].key) << "glyph " << g;
+                    EXPECT_EQ(got[g].x, expected[g].x) << "glyph " << g;
+                    EXPECT_EQ(got[g].y, expected[g].y) << "glyph " << g;
                 }
             }
         }
