@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/desktop/PangoTextRasterizer.h"
+#include "engine/render/TextAtlas.h"
 #include "engine/text/TextRasterizer.h"
 #include "tests/text/TextAssets.h"
 
@@ -169,6 +171,40 @@ TEST_F(GlyphLayoutTest, ALinePutTogetherFromPiecesIsTheLineLaidOutWhole) {
             }
         }
     }
+}
+
+// Pieces drawn as one keep to a share of the text pages, so that single glyphs always find
+// room: past it, a word that keeps coming back stays glyph by glyph, still the same picture.
+// Run in a child process, since the share it uses up is kept for the process.
+TEST_F(GlyphLayoutTest, PiecesDrawnAsOneKeepToTheirShareOfThePages) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto fill = [] {
+        const TextStyle style = styleOf("sans", 200);
+        long pixels = 0;
+        int asOne = 0, glyphByGlyph = 0;
+        for (char a = 'A'; a <= 'Z' && glyphByGlyph < 3; ++a) {
+            const std::string word = std::string("Q") + a + "W";
+            GlyphLayout laid;
+            for (int use = 0; use < kPieceUsesBeforeOneGlyph; ++use) {
+                if (!layoutGlyphsWithPango(word, style, laid))
+                    std::_Exit(2);
+            }
+            if (laid.glyphs.size() == 1) {
+                if (glyphByGlyph > 0)
+                    std::_Exit(3);  // once refused, refused for good
+                ++asOne;
+                const GlyphImage image = rasterizeGlyph(laid.glyphs[0].key);
+                pixels += long(image.image.width) * image.image.height;
+            } else {
+                ++glyphByGlyph;
+            }
+            if (difference(assemble(laid), rasterize(word, style).image).first != 0)
+                std::_Exit(4);
+        }
+        const long share = long(TextAtlas::kPageSize) * TextAtlas::kPageSize;
+        std::_Exit(asOne > 1 && glyphByGlyph > 0 && pixels <= share ? 0 : 5);
+    };
+    EXPECT_EXIT(fill(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GlyphLayoutTest, TextsThatNeedTheWholePictureAreNotGivenAsGlyphs) {
