@@ -225,7 +225,8 @@ int main(int argc, char** argv) {
     // Per frame: sprites' and text's quads; and in all the timed frames, glyphs (or pieces
     // drawn as one) new to the glyph cache and sub-uploads to the text pages.
     std::printf("QUADS=%.1f\nNEW_GLYPHS=%zu\nTEXT_UPLOADS=%zu\n", double(quads) / fr,
-                GlyphCache::getInstance().rasterized() - glyphs0, TextAtlas::getInstance().subUploads() - uploads0);
+                GlyphCache::getInstance().rasterized() - glyphs0,
+                TextAtlas::getInstance().subUploads() - uploads0);
     std::printf(
         "RESULT,%d,%d,%d,%d,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.2f,%d,%d,%.4f,%.4f,%."
         "4f\n",
