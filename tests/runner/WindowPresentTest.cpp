@@ -36,7 +36,8 @@ using eng::desktop::GLContext;
 
 namespace {
 
-// A private X server; `display()` is empty when Xvfb is not installed or did not start.
+// A private X server; `display()` is empty when Xvfb is not installed or did not start. It is
+// ended with the object, or, after endWithTheProcess, when its last client disconnects.
 class Xvfb {
 public:
     explicit Xvfb(const std::vector<std::string>& extra) {
@@ -46,14 +47,17 @@ public:
         _pid = fork();
         if (_pid == 0) {
             close(fds[0]);
+            // -terminate: it ends by itself when its last client goes.
             std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
                                              "-screen",   "0",          "1024x1024x24",
-                                             "-nolisten", "tcp"};
+                                             "-nolisten", "tcp",        "-terminate"};
             args.insert(args.end(), extra.begin(), extra.end());
             std::vector<char*> argv;
             for (auto& a : args)
                 argv.push_back(a.data());
             argv.push_back(nullptr);
+            // Nothing of the test's output: ctest waits for every holder of it to close it.
+            freopen("/dev/null", "w", stdout);
             freopen("/dev/null", "w", stderr);
             execvp("Xvfb", argv.data());
             _exit(127);
@@ -69,15 +73,17 @@ public:
             _display = ":" + number;
     }
     ~Xvfb() {
-        if (_pid > 0) {
+        if (_pid > 0 && !_endsWithTheProcess) {
             kill(_pid, SIGTERM);
             waitpid(_pid, nullptr, 0);
         }
     }
     const std::string& display() const { return _display; }
+    void endWithTheProcess() { _endsWithTheProcess = true; }
 
 private:
     pid_t _pid = -1;
+    bool _endsWithTheProcess = false;
     std::string _display;
 };
 
@@ -175,6 +181,10 @@ struct Case {
     const char* logLine;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WindowPresentTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(WindowPresentTest, WindowShowsTheFrameDrawn) {
@@ -185,7 +195,8 @@ TEST_P(WindowPresentTest, WindowShowsTheFrameDrawn) {
     const char* before = std::getenv("DISPLAY");
     const std::string oldDisplay = before ? before : "";
     setenv("DISPLAY", server.display().c_str(), 1);
-    // Another case of this process may have left SDL on its off-screen driver.
+    // Another case of this process may have left a window open on its own server, or SDL on
+    // its off-screen driver.
     GLContext::getInstance().close();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 
@@ -240,7 +251,11 @@ TEST_P(WindowPresentTest, WindowShowsTheFrameDrawn) {
     const long shown = GLContext::getInstance().rectanglesPresented() - shown0;
     const long shownAfterResize = GLContext::getInstance().rectanglesPresented() - shownBeforeResize;
     eng::logging::setCapture(nullptr);
-    GLContext::getInstance().close();
+    // The window stays open to the end of the process: closing it unloads Mesa's driver, whose
+    // allocations LeakSanitizer then reports from a module it cannot name. The server ends when
+    // the process's connection does.
+    if (GLContext::getInstance().isOpen())
+        server.endWithTheProcess();
     if (oldDisplay.empty())
         unsetenv("DISPLAY");
     else
