@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <algorithm>
@@ -89,14 +90,15 @@ struct DamagePresenter::Impl {
             image = nullptr;
             return false;
         }
-        shm.shmaddr = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
-        if (shm.shmaddr == reinterpret_cast<char*>(-1)) {
+        void* mapped = shmat(shm.shmid, nullptr, 0);
+        if (mapped == MAP_FAILED) {  // shmat's (void*) -1
             shmctl(shm.shmid, IPC_RMID, nullptr);
             *why = "cannot map the shared memory segment";
             XDestroyImage(image);
             image = nullptr;
             return false;
         }
+        shm.shmaddr = static_cast<char*>(mapped);
         image->data = shm.shmaddr;
         shm.readOnly = False;
         g_xFailed = false;

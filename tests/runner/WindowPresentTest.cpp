@@ -53,6 +53,7 @@ public:
                                              "-nolisten", "tcp",        "-terminate"};
             args.insert(args.end(), extra.begin(), extra.end());
             std::vector<char*> argv;
+            argv.reserve(args.size() + 1);
             for (auto& a : args)
                 argv.push_back(a.data());
             argv.push_back(nullptr);
