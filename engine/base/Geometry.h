@@ -120,7 +120,10 @@ struct AffineTransform {
     Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Rect apply(const Rect& r) const;
     // this ∘ other: apply `other` first, then this.
-    AffineTransform concat(const AffineTransform& other) const;
+    AffineTransform concat(const AffineTransform& o) const {  // inline: it runs for every node drawn
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
     AffineTransform inverse() const;
 
     static AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }

@@ -264,14 +264,22 @@ bool Node::isVisibleInTree() const {
 
 AffineTransform Node::getNodeToParentTransform() const {
     if (_transformDirty) {
+        // translation ∘ rotation ∘ scaling ∘ translation by -anchor, written out: the products
+        // with the plain transforms' zeros and ones are left out; the results are the same.
         Vec2 anchor = _ignoreAnchorPointForPosition ? Vec2::ZERO : getAnchorPointInPoints();
         AffineTransform t = AffineTransform::translation(_position.x, _position.y);
-        if (_rotation != 0)
-            t = t.concat(AffineTransform::rotation(_rotation));
-        if (_scaleX != 1 || _scaleY != 1)
-            t = t.concat(AffineTransform::scaling(_scaleX, _scaleY));
-        if (anchor != Vec2::ZERO)
-            t = t.concat(AffineTransform::translation(-anchor.x, -anchor.y));
+        if (_rotation != 0) {
+            const AffineTransform r = AffineTransform::rotation(_rotation);
+            t.a = r.a, t.b = r.b, t.c = r.c, t.d = r.d;
+        }
+        if (_scaleX != 1 || _scaleY != 1) {
+            t.a *= _scaleX, t.b *= _scaleX;
+            t.c *= _scaleY, t.d *= _scaleY;
+        }
+        if (anchor != Vec2::ZERO) {
+            t.tx = t.a * -anchor.x + t.c * -anchor.y + t.tx;
+            t.ty = t.b * -anchor.x + t.d * -anchor.y + t.ty;
+        }
         _transform = t;
         _transformDirty = false;
     }

@@ -312,6 +312,19 @@ struct Renderer::Impl {
         return unsigned(runs.size());
     }
 
+    // The bounds of a quad's four vertices and of an indexed triangle's three, for findRuns.
+    static ClipBox quadBounds(const Vertex* v) {
+        return {std::min(std::min(v[0].x, v[1].x), std::min(v[2].x, v[3].x)),
+                std::min(std::min(v[0].y, v[1].y), std::min(v[2].y, v[3].y)),
+                std::max(std::max(v[0].x, v[1].x), std::max(v[2].x, v[3].x)),
+                std::max(std::max(v[0].y, v[1].y), std::max(v[2].y, v[3].y))};
+    }
+    ClipBox triangleBounds(const uint16_t* corner) const {
+        const Vertex &a = vertices[corner[0]], &b = vertices[corner[1]], &c = vertices[corner[2]];
+        return {std::min(std::min(a.x, b.x), c.x), std::min(std::min(a.y, b.y), c.y),
+                std::max(std::max(a.x, b.x), c.x), std::max(std::max(a.y, b.y), c.y)};
+    }
+
     // With a stencil buffer attached Mesa's llvmpipe has no guard band: one vertex outside the
     // viewport sends every triangle of the draw through its clipper, several times slower than
     // its straight path. So a batch with a few primitives across the edge (particles) is drawn
@@ -323,43 +336,25 @@ struct Renderer::Impl {
         // Well inside by far more than the projection's rounding, so a vertex counted inside is
         // never clipped; vertices near the edge count as across it, which is only slower.
         constexpr float kMargin = 1.0f / 64;
-        const float x0 = kMargin, y0 = kMargin;
-        const float x1 = world.width - kMargin, y1 = world.height - kMargin;
-        auto inner = [&](const Vertex& v) {
-            return unsigned(v.x < x0) | unsigned(v.x > x1) << 1 | unsigned(v.y < y0) << 2 |
-                   unsigned(v.y > y1) << 3;
-        };
-        auto outer = [&](const Vertex& v) {
-            return unsigned(v.x < -kMargin) | unsigned(v.x > world.width + kMargin) << 1 |
-                   unsigned(v.y < -kMargin) << 2 | unsigned(v.y > world.height + kMargin) << 3;
-        };
-        unsigned anyOut = 0;
-        for (const Vertex& v : vertices)
-            anyOut |= inner(v);
-        if (anyOut == 0)
-            return false;
+        const ClipBox inside{kMargin, kMargin, world.width - kMargin, world.height - kMargin};
+        const ClipBox reach{-kMargin, -kMargin, world.width + kMargin, world.height + kMargin};
 
+        // One pass over the primitives, each judged by its bounds: inside, across the edge, or
+        // wholly beyond one edge.
         runs.clear();
         const size_t primitives = batchIndexCount / perPrimitive;
         bool contiguous = false;  // whether the last run ends at the previous primitive
+        bool allInside = true;
         for (size_t p = 0; p < primitives; ++p) {
-            unsigned any = 0, all = 0xF;
-            auto visit = [&](const Vertex& v) {
-                any |= inner(v);
-                all &= outer(v);
-            };
-            if (batchQuadsOnly) {
-                for (size_t k = 0; k < 4; ++k)
-                    visit(vertices[p * 4 + k]);
-            } else {
-                for (size_t k = 0; k < 3; ++k)
-                    visit(vertices[indices[p * 3 + k]]);
-            }
-            if (all != 0) {  // beyond one edge with every vertex: nothing to draw
-                contiguous = false;
+            const ClipBox box =
+                batchQuadsOnly ? quadBounds(&vertices[p * 4]) : triangleBounds(&indices[p * 3]);
+            if (box.x1 < reach.x0 || box.x0 > reach.x1 || box.y1 < reach.y0 || box.y0 > reach.y1) {
+                contiguous = false;  // beyond one edge with every vertex: nothing to draw
+                allInside = false;
                 continue;
             }
-            const bool slow = any != 0;
+            const bool slow = !inside.contains(box);
+            allInside = allInside && !slow;
             if (contiguous) {
                 Run& last = runs.back();
                 if (last.slow == slow) {
@@ -376,6 +371,10 @@ struct Renderer::Impl {
             }
             runs.push_back({p, 1, slow});
             contiguous = true;
+        }
+        if (allInside) {
+            runs.clear();
+            return false;
         }
         if (runs.size() >= 2 && !runs.back().slow && runs.back().count < kShortRun) {
             const Run& previous = runs[runs.size() - 2];
