@@ -8,6 +8,12 @@ GlyphCache& GlyphCache::getInstance() {
 }
 
 const GlyphCache::Entry* GlyphCache::find(const text::GlyphKey& key) {
+    // Another rasterizer numbers its fonts and glyphs its own way: nothing kept is its glyph.
+    // The slots stay taken, since labels laid out before still draw from them.
+    if (_generation != text::textRasterizerGeneration()) {
+        _entries.clear();
+        _generation = text::textRasterizerGeneration();
+    }
     auto known = _entries.find(key);
     if (known != _entries.end())
         return &known->second;

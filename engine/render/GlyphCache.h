@@ -43,6 +43,7 @@ private:
 
     std::unordered_map<text::GlyphKey, Entry, KeyHash> _entries;
     size_t _rasterized = 0;
+    unsigned _generation = 0;  // of the rasterizer the entries came from
 };
 
 }  // namespace eng

@@ -61,8 +61,18 @@ const std::string& textLanguage() {
     return currentTextLanguage();
 }
 
+static unsigned& generation() {
+    static unsigned count = 0;
+    return count;
+}
+
 void setTextRasterizer(std::shared_ptr<TextRasterizer> rasterizer) {
     installed() = std::move(rasterizer);
+    ++generation();
+}
+
+unsigned textRasterizerGeneration() {
+    return generation();
 }
 
 bool hasTextRasterizer() {

@@ -136,6 +136,9 @@ public:
 // Null restores the stand-in: a 1 x 1 image sized by a rough estimate, with one log line.
 void setTextRasterizer(std::shared_ptr<TextRasterizer> rasterizer);
 bool hasTextRasterizer();
+// Counts installs: glyph keys are the installed rasterizer's own numbers, so whatever was kept
+// by key must be dropped when this moves.
+unsigned textRasterizerGeneration();
 
 // The installed rasterizer's answers (see TextRasterizer).
 RasterizedText rasterize(const std::string& utf8, const TextStyle& style);

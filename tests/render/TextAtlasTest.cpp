@@ -105,6 +105,45 @@ TEST_F(TextAtlasTest, AChangedTextDrawsOnlyGlyphsNotDrawnBefore) {
     }
 }
 
+// A rasterizer whose every glyph is a 2 x 2 square of one grey.
+class SquareGlyphs : public WholeTextsOnly {
+public:
+    explicit SquareGlyphs(uint8_t grey) : _grey(grey) {}
+    eng::text::GlyphImage rasterizeGlyph(const eng::text::GlyphKey&) override {
+        eng::text::GlyphImage glyph;
+        glyph.image.width = glyph.image.height = 2;
+        glyph.image.premultiplied = true;
+        glyph.image.pixels.assign(16, _grey);
+        return glyph;
+    }
+
+private:
+    uint8_t _grey;
+};
+
+TEST_F(TextAtlasTest, AnotherRasterizersGlyphsAreDrawnAfresh) {
+    // Two rasterizers may give the same key to different glyphs: the kept one is the first's.
+    eng::GlyphCache& glyphs = eng::GlyphCache::getInstance();
+    const eng::text::GlyphKey key{7001, 42, 0, 0};
+    auto pixelsOf = [](const eng::GlyphCache::Entry* entry) {  // the image's first red
+        if (!entry || !entry->slot.valid())
+            return -1;
+        const auto& page = TextAtlas::getInstance().pagePixels(entry->slot.page);
+        const auto x = size_t(entry->u0 * float(TextAtlas::kPageSize) + 0.5f);
+        const auto y = size_t(entry->v0 * float(TextAtlas::kPageSize) + 0.5f);
+        return int(page[(y * size_t(TextAtlas::kPageSize) + x) * 4]);
+    };
+    eng::text::setTextRasterizer(std::make_shared<SquareGlyphs>(90));
+    EXPECT_EQ(pixelsOf(glyphs.find(key)), 90);
+    const size_t drawn = glyphs.rasterized();
+    EXPECT_EQ(pixelsOf(glyphs.find(key)), 90);
+    EXPECT_EQ(glyphs.rasterized(), drawn);  // kept
+    eng::text::setTextRasterizer(std::make_shared<SquareGlyphs>(200));
+    EXPECT_EQ(pixelsOf(glyphs.find(key)), 200);
+    EXPECT_EQ(glyphs.rasterized(), drawn + 1);
+    eng::text::setTextRasterizer(std::make_shared<eng::text::PangoTextRasterizer>());
+}
+
 TEST_F(TextAtlasTest, GlyphsDrawTheSamePictureAsTheWholeText) {
     size_t quads = 0;
     auto picture = [&quads](const std::string& text, float x) {
