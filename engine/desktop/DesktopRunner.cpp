@@ -23,6 +23,7 @@
 #include "engine/base/Redraw.h"
 #include "engine/base/UserDefault.h"
 #include "engine/desktop/GLContext.h"
+#include "engine/desktop/GLWarmUp.h"
 #include "engine/desktop/Host.h"
 #include "engine/desktop/JavaText.h"
 #include "engine/desktop/PangoTextRasterizer.h"
@@ -547,6 +548,12 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
         }
     }
 
+    // The GL driver's first-use costs are paid from here on, while settings, the application and
+    // the window start, rather than in the first frame.
+    std::optional<GLWarmUp> warmUp;
+    if (!options.headless)
+        warmUp.emplace();
+
     FileUtils::getInstance().setAssetRoot(options.assets.empty() ? defaultAssetRoot(executablePath)
                                                                  : options.assets);
     // Headless runs keep settings in memory unless told where: they never touch the player's.
@@ -598,6 +605,8 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
         jni::stopHost();
         return 1;
     }
+    if (warmUp)
+        warmUp->release();
     if (host.kind != jni::HostKind::None)
         jni::startHost(host);
     const bool javaText = options.javaText && useJavaText();
