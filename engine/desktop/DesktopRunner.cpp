@@ -22,8 +22,8 @@
 #include "engine/base/Random.h"
 #include "engine/base/Redraw.h"
 #include "engine/base/UserDefault.h"
+#include "engine/desktop/EarlyGLContext.h"
 #include "engine/desktop/GLContext.h"
-#include "engine/desktop/GLWarmUp.h"
 #include "engine/desktop/Host.h"
 #include "engine/desktop/JavaText.h"
 #include "engine/desktop/PangoTextRasterizer.h"
@@ -548,11 +548,12 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
         }
     }
 
-    // The GL driver's first-use costs are paid from here on, while settings, the application and
-    // the window start, rather than in the first frame.
-    std::optional<GLWarmUp> warmUp;
+    // The window's context is made from here on, on a worker, with the renderer's programs
+    // compiled and drawn once in it, while settings, the application and SDL's video start: the
+    // driver's first-use costs leave the first frame.
+    std::optional<EarlyGLContext> early;
     if (!options.headless)
-        warmUp.emplace();
+        early.emplace();
 
     FileUtils::getInstance().setAssetRoot(options.assets.empty() ? defaultAssetRoot(executablePath)
                                                                  : options.assets);
@@ -599,14 +600,13 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     window.width = options.frameWidth;
     window.height = options.frameHeight;
     window.headless = options.headless;
+    window.early = early ? &*early : nullptr;
     auto& context = GLContext::getInstance();
     if (!context.open(window, &error)) {
         log("game: %s", error.c_str());
         jni::stopHost();
         return 1;
     }
-    if (warmUp)
-        warmUp->release();
     if (host.kind != jni::HostKind::None)
         jni::startHost(host);
     const bool javaText = options.javaText && useJavaText();

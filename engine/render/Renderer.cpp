@@ -546,7 +546,7 @@ Renderer* Renderer::current() {
 }
 
 bool Renderer::warmUpDriver() {
-    Program programs[2] = {link(""), link("#define ALPHA_TEST 1\n")};
+    Program program = link("");
     // A texture of odd size (as most pictures are), filtered as pictures are.
     const uint8_t pixels[3 * 3 * 4] = {255, 255, 255, 255};
     GLuint texture = 0;
@@ -583,24 +583,19 @@ bool Renderer::warmUpDriver() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    // The state of nearly every draw: the plain program, premultiplied blending. What else a
+    // frame needs is built when first used, as before.
     const float projection[4] = {1, 1, 0, 0};
-    for (Program& program : programs) {
-        if (!program.id)
-            continue;
-        glUseProgram(program.id);
-        glUniform4fv(program.projection, 1, projection);
-        glUniform1f(program.alphaThreshold, 0.5f);
-        for (const BlendFunc& blend : {BlendFunc::ALPHA_PREMULTIPLIED, BlendFunc::ALPHA_NON_PREMULTIPLIED}) {
-            glBlendFunc(blend.src, blend.dst);
-            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-        }
-    }
-    // The draws run now, not at the next flush of a context about to go.
+    glUseProgram(program.id);
+    glUniform4fv(program.projection, 1, projection);
+    glBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED.src, BlendFunc::ALPHA_PREMULTIPLIED.dst);
+    if (program.id)
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    // The draw runs now, on this thread, rather than at some later flush.
     glFinish();
-    const bool ok = programs[0].id && programs[1].id && glGetError() == GL_NO_ERROR;
+    const bool ok = program.id && glGetError() == GL_NO_ERROR;
     glUseProgram(0);
-    for (Program& program : programs)
-        glDeleteProgram(program.id);
+    glDeleteProgram(program.id);
     glDeleteBuffers(2, buffers);
     glDeleteTextures(1, &texture);
     return ok;
