@@ -28,12 +28,12 @@ struct Library {
     decltype(&eglDestroyContext) destroyContext = nullptr;
     decltype(&eglMakeCurrent) makeCurrent = nullptr;
     decltype(&eglReleaseThread) releaseThread = nullptr;
+    decltype(&eglGetCurrentContext) getCurrentContext = nullptr;
     decltype(&eglSwapBuffers) swapBuffers = nullptr;
     decltype(&eglSwapInterval) swapInterval = nullptr;
     decltype(&eglSurfaceAttrib) surfaceAttrib = nullptr;
     decltype(&eglQuerySurface) querySurface = nullptr;
     void* (*openDisplay)(const char*) = nullptr;
-    int (*closeDisplay)(void*) = nullptr;
     unsigned long (*defaultRootWindow)(void*) = nullptr;
     int (*defaultScreen)(void*) = nullptr;
     void* (*defaultVisual)(void*, int) = nullptr;
@@ -68,10 +68,10 @@ struct Library {
                  get(createPbufferSurface, "eglCreatePbufferSurface") &&
                  get(destroySurface, "eglDestroySurface") && get(createContext, "eglCreateContext") &&
                  get(destroyContext, "eglDestroyContext") && get(makeCurrent, "eglMakeCurrent") &&
-                 get(releaseThread, "eglReleaseThread") && get(swapBuffers, "eglSwapBuffers") &&
-                 get(swapInterval, "eglSwapInterval") && get(surfaceAttrib, "eglSurfaceAttrib") &&
-                 get(querySurface, "eglQuerySurface") && getX(openDisplay, "XOpenDisplay") &&
-                 getX(closeDisplay, "XCloseDisplay") && getX(defaultRootWindow, "XDefaultRootWindow") &&
+                 get(releaseThread, "eglReleaseThread") && get(getCurrentContext, "eglGetCurrentContext") &&
+                 get(swapBuffers, "eglSwapBuffers") && get(swapInterval, "eglSwapInterval") &&
+                 get(surfaceAttrib, "eglSurfaceAttrib") && get(querySurface, "eglQuerySurface") &&
+                 getX(openDisplay, "XOpenDisplay") && getX(defaultRootWindow, "XDefaultRootWindow") &&
                  getX(defaultScreen, "XDefaultScreen") && getX(defaultVisual, "XDefaultVisual") &&
                  getX(visualId, "XVisualIDFromVisual") && getX(createSimpleWindow, "XCreateSimpleWindow") &&
                  getX(destroyWindow, "XDestroyWindow");
@@ -184,21 +184,26 @@ std::unique_ptr<EglWindowContext> EglWindowContext::create(
     return made;
 }
 
+// Below, every object was made by create(), which makes none unless every entry point loaded.
+// NOLINTBEGIN(clang-analyzer-core.CallAndMessage)
 EglWindowContext::~EglWindowContext() {
     const Library& egl = library();
     if (_display != EGL_NO_DISPLAY) {
-        egl.makeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        // Released only where it is current: the calling thread may hold another context (SDL's,
+        // when the window made its own), which a release of nothing in particular would drop.
+        if (_context != EGL_NO_CONTEXT && egl.getCurrentContext() == _context)
+            egl.makeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (_context != EGL_NO_CONTEXT)
             egl.destroyContext(_display, _context);
         if (_surface != EGL_NO_SURFACE)
             egl.destroySurface(_display, _surface);
         dropScratch();
         egl.terminate(_display);
-        egl.releaseThread();
     }
     dropScratch();
-    if (_x)
-        egl.closeDisplay(_x);
+    // The X connection stays open: Mesa keeps its EGL display for a connection's address after
+    // eglTerminate, and SDL's next connection, opened at the same address, would be taken for it
+    // (SDL's video no longer came up on X11 after a close here).
 }
 
 std::string EglWindowContext::lastError(const char* what) const {
@@ -279,5 +284,7 @@ void EglWindowContext::swapBuffers() {
     if (_surface != EGL_NO_SURFACE)
         library().swapBuffers(_display, _surface);
 }
+
+// NOLINTEND(clang-analyzer-core.CallAndMessage)
 
 }  // namespace eng::desktop

@@ -77,11 +77,12 @@ public:
 
     // The renderer drawing right now (set between beginFrame and endFrame); null otherwise.
     static Renderer* current();
-    // Compiles the renderer's programs in the current context and draws a few quads with them in
-    // the common states, then deletes everything it made. A driver that builds its code on first
-    // use (Mesa's GLSL compiler, llvmpipe's LLVM) does its once-a-process set-up here, on the
-    // calling thread: the desktop does it in a context of its own while the window starts.
-    // False when a program did not link or GL reported an error.
+    // Links the renderer's plain program in the current context and draws one quad with it in
+    // the common state (premultiplied blending, a linearly filtered RGBA texture), then deletes
+    // everything it made. A driver that builds its code on first use (Mesa's GLSL compiler,
+    // llvmpipe's LLVM) builds it here, on the calling thread, for this context and the format of
+    // its surface: the desktop does it on a worker before its window exists.
+    // False when the program did not link or GL reported an error.
     static bool warmUpDriver();
 
     // Starts a frame into the bound framebuffer: `viewport` in framebuffer pixels, bottom-left
