@@ -1,5 +1,6 @@
 // The window's GL context under a real X server (Xvfb, started here): made ahead on a worker and
 // taken by the window, or made by SDL where there is none to take.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +16,11 @@
 #include "engine/desktop/GLContext.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/GL.h"
+
+// Last: Xlib's macros (None, Bool, Status; SDL_syswm.h brings them too) would clash with gtest.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 using eng::desktop::EarlyGLContext;
 using eng::desktop::GLContext;
@@ -62,6 +68,32 @@ protected:
         return picture.pixels.empty() ? 0 : picture.pixels[1];
     }
 
+    // The green of what the X server shows in the window: the swap reached it. The swap goes
+    // over the driver's own connection, so look a few times.
+    static int shownGreen() {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(GLContext::getInstance().window(), &info) || info.subsystem != SDL_SYSWM_X11)
+            return -1;
+        Display* x = XOpenDisplay(nullptr);
+        if (!x)
+            return -1;
+        int green = -1;
+        for (int attempt = 0; attempt < 50 && green < 0; ++attempt) {
+            XSync(x, False);
+            if (XImage* image = XGetImage(x, info.info.x11.window, 1, 1, 1, 1, AllPlanes, ZPixmap)) {
+                const unsigned long pixel = XGetPixel(image, 0, 0);
+                if (pixel & image->green_mask)
+                    green = int((pixel & image->green_mask) >> 8);
+                XDestroyImage(image);
+            }
+            if (green < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        XCloseDisplay(x);
+        return green;
+    }
+
     static inline pid_t s_server = -1;
 };
 
@@ -80,6 +112,7 @@ TEST_F(WindowContext, TheWindowTakesTheContextMadeAheadAndKeepsItThroughLossAndN
     EXPECT_TRUE(GLContext::getInstance().preservesPicture()) << "Mesa's X11 EGL keeps the back buffer";
     EXPECT_EQ(GLContext::getInstance().drawableSize(), eng::Size(90, 160));
     EXPECT_EQ(showAndReadGreen(200), 200);
+    EXPECT_EQ(shownGreen(), 200) << "the window shows the frame swapped";
 
     ASSERT_TRUE(GLContext::getInstance().replaceContext(&error)) << error;
     EXPECT_EQ(showAndReadGreen(100), 100);
@@ -116,6 +149,7 @@ TEST_F(WindowContext, WithoutAContextMadeAheadSdlMakesOne) {
         ASSERT_TRUE(GLContext::getInstance().open(options, &error)) << error;
         EXPECT_EQ(GLContext::getInstance().drawableSize(), eng::Size(64, 64));
         EXPECT_EQ(showAndReadGreen(150), 150);
+        EXPECT_EQ(shownGreen(), 150);
         unsetenv("SDL_VIDEO_X11_FORCE_EGL");
     }
 }
