@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "engine/nodes/Layer.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -36,17 +37,33 @@ eng::Scale9Sprite* zek_CreateDialogMask(uint8_t opacity) {
     return mask;
 }
 
+eng::Node* zek_AddDialogDim(eng::Node* dialog, uint8_t opacity) {
+    if (!dialog) {
+        return nullptr;
+    }
+    const eng::Size win = eng::Director::getInstance().getWinSize();
+    eng::Node* dim = nullptr;
+    if (eng::SpriteFrameCache::getInstance().hasSpriteFrame(kDialogMaskFrame)) {
+        dim = zek_CreateDialogMask(opacity);
+        if (dim) {
+            dim->setPosition(win.width / 2, win.height / 2);
+        }
+    } else {
+        eng::log("zek_AddDialogDim: no sprite frame \"%s\"; a plain dim layer stands in", kDialogMaskFrame);
+    }
+    if (!dim) {
+        dim = eng::LayerColor::create(eng::Color4B(0, 0, 0, opacity), win.width, win.height);
+    }
+    dialog->addChild(dim, -1);
+    return dim;
+}
+
 eng::Sprite* zek_AddDialogMaskAndPanel(eng::Node* dialog, const std::string& panelName) {
     if (!dialog) {
         return nullptr;
     }
-    eng::Scale9Sprite* mask = zek_CreateDialogMask(kDialogMaskOpacity);
-    if (!mask) {
-        return nullptr;
-    }
+    zek_AddDialogDim(dialog, kDialogMaskOpacity);
     const eng::Size win = eng::Director::getInstance().getWinSize();
-    mask->setPosition(win.width / 2, win.height / 2);
-    dialog->addChild(mask, -1);
     eng::Sprite* panel = zek_CreateSprite(panelName);
     panel->setPosition(win.width * 0.5f, win.height * 0.54f);
     dialog->addChild(panel, 1);

@@ -22,10 +22,14 @@ void zek_RunPopIn(eng::Node* node);
 // anchored in its middle, with the given opacity. Null (logged) when the frame is missing.
 eng::Scale9Sprite* zek_CreateDialogMask(uint8_t opacity);
 
-// The start of a stand-alone dialog (a layer of its own): the mask (opacity 150) centred on the
-// window at z-order -1, then the panel picture (a frame or a file) at (0.5, 0.54) of the window,
-// z-order 1, popping in. Returns the panel; null with nothing added when the mask frame is
-// missing (such dialogs then ask the engine to end).
+// Adds to `dialog` (placed at the window's origin), at z-order -1, the mask above centred on the
+// window or, when its frame is missing, a plain black layer over the window with the same
+// opacity (logged): a question that cannot be dimmed by its picture still opens.
+eng::Node* zek_AddDialogDim(eng::Node* dialog, uint8_t opacity);
+
+// The start of a stand-alone dialog (a layer of its own): the dim (opacity 150, zek_AddDialogDim),
+// then the panel picture (a frame or a file) at (0.5, 0.54) of the window, z-order 1, popping
+// in. Returns the panel; null only without a dialog.
 eng::Sprite* zek_AddDialogMaskAndPanel(eng::Node* dialog, const std::string& panelName);
 // A single-touch listener bound to `dialog` that claims and swallows every touch, so buttons on
 // the dialog (drawn above it) still come first and nothing below reacts. The dispatcher keeps it

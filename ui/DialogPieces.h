@@ -44,8 +44,8 @@ void zek_ShareLinkRow(float panelWidth, float margin, float offset, float iconWi
                       float& leftWidth, float& rightWidth);
 
 // The yes/no question of the quit and restart dialogs, on the small panel: the worded title,
-// the text box with the question and the two buttons. Adds the mask, the panel and the swallowing
-// listener to `dialog`; null with nothing added when the mask cannot be made.
+// the text box with the question and the two buttons. Adds the dim, the panel and the swallowing
+// listener to `dialog` and returns the panel; null only without a dialog.
 eng::Sprite* zek_BuildQuestionPanel(eng::Node* dialog, const char* titlePrefix, const char* textKey,
                                     MySprite::ClickCallback left, MySprite::ClickCallback right);
 

@@ -1,7 +1,6 @@
 #include "ui/QuitGameDialog.h"
 
 #include "engine/base/Director.h"
-#include "engine/base/Log.h"
 #include "platform/CPlatformDelegate.h"
 #include "ui/DialogPieces.h"
 
@@ -12,10 +11,6 @@ bool QuitGameDialog::init() {
     _panel = zek_BuildQuestionPanel(
         this, "quit/label_quit_title_", "quit_dialog_desc", [this](MySprite* b) { onQuitClick(b); },
         [this](MySprite* b) { onPlayOnClick(b); });
-    if (!_panel) {
-        eng::log("QuitGameDialog::init: no dialog mask, ending the application");
-        eng::Director::getInstance().end();
-    }
     return true;
 }
 

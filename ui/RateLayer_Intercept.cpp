@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/base/Director.h"
-#include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
@@ -75,23 +73,14 @@ bool RateLayer_Intercept::init() {
     if (!BasicLayer::init()) {
         return false;
     }
-    if (!buildView()) {
-        eng::log("RateLayer_Intercept::init: no dialog mask, ending the application");
-        eng::Director::getInstance().end();
-        return true;
-    }
+    buildView();
     RateDataMgr::getInstance()->show();
     zek_SwallowAllTouches(this);
     return true;
 }
 
-bool RateLayer_Intercept::buildView() {
-    eng::Scale9Sprite* mask = zek_CreateDialogMask(200);
-    if (!mask) {
-        return false;
-    }
-    mask->setPosition(_winCenter);
-    addChild(mask, -1);
+void RateLayer_Intercept::buildView() {
+    zek_AddDialogDim(this, 200);
 
     _panel = zek_CreateSprite("img/bg_dialog.png");
     _panel->setPosition(_winSize.width * 0.5f, _winSize.height * 0.54f);
@@ -146,7 +135,6 @@ bool RateLayer_Intercept::buildView() {
         _rateBtn->setEnabled(false);
         _panel->addChild(_rateBtn);
     }
-    return true;
 }
 
 void RateLayer_Intercept::replaceTitle(const char* prefix) {

@@ -48,7 +48,7 @@ public:
     RateLayer_Intercept() = default;
 
 private:
-    bool buildView();
+    void buildView();
     void setRateButtonActive(bool active, const char* imagePattern);
     void replaceTitle(const char* prefix);
     void closePrompt();

@@ -1,7 +1,5 @@
 #include "ui/RestartDialog.h"
 
-#include "engine/base/Director.h"
-#include "engine/base/Log.h"
 #include "platform/CPlatformDelegate.h"
 #include "ui/DialogPieces.h"
 
@@ -12,10 +10,6 @@ bool RestartDialog::init() {
     _panel = zek_BuildQuestionPanel(
         this, "tips/label_tips_title_", "restart_tip", [this](MySprite* b) { onYesClick(b); },
         [this](MySprite* b) { onNoClick(b); });
-    if (!_panel) {
-        eng::log("RestartDialog::init: no dialog mask, ending the application");
-        eng::Director::getInstance().end();
-    }
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "ui/TermsAcceptDialog.h"
 
-#include "engine/base/Director.h"
 #include "engine/nodes/LabelFit.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
@@ -33,14 +32,6 @@ bool TermsAcceptDialog::init() {
         return false;
     }
     eng::Sprite* panel = zek_AddDialogMaskAndPanel(this, "img/bg_dialog.png");
-    if (!panel) {
-        // Only the quit, restart and rating dialogs give up without their mask.
-        panel = zek_CreateSprite("img/bg_dialog.png");
-        const eng::Size win = eng::Director::getInstance().getWinSize();
-        panel->setPosition(win.width * 0.5f, win.height * 0.54f);
-        addChild(panel, 1);
-        zek_RunPopIn(panel);
-    }
     const float x = panel->getContentSize().width / 2;
 
     if (eng::Label* title = zek_CreateLanguageText(getLocalString("terms_dialog_title"), 30)) {

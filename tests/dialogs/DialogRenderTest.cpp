@@ -41,9 +41,18 @@ TEST_F(DialogRenderTest, SettingsInAConsentCountryAndElsewhere) {
     }
 }
 
+// Without the mask picture too: it is plain black, and the layer standing in for it dims the same.
 TEST_F(DialogRenderTest, QuitQuestion) {
-    scene()->addChild(QuitGameDialog::create(), 101);
-    EXPECT_TRUE(looksLike("dialogs/quit.png"));
+    for (bool maskPicture : {true, false}) {
+        SCOPED_TRACE(maskPicture ? "with the mask picture" : "without it");
+        start("");
+        useTestFont();
+        if (!maskPicture) {
+            eng::SpriteFrameCache::getInstance().removeSpriteFrameByName("mask.9.png");
+        }
+        scene()->addChild(QuitGameDialog::create(), 101);
+        EXPECT_TRUE(looksLike("dialogs/quit.png"));
+    }
 }
 
 TEST_F(DialogRenderTest, RestartQuestion) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogFixture.h"
+#include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"
 #include "flow/BuildSettings.h"
 #include "flow/SceneManager.h"
@@ -8,6 +9,8 @@
 #include "ui/LanguageSettingLayer.h"
 #include "ui/MySprite.h"
 #include "ui/QuitGameDialog.h"
+#include "ui/RateLayer_Intercept.h"
+#include "ui/RestartDialog.h"
 #include "ui/TermsAcceptDialog.h"
 
 namespace {
@@ -49,13 +52,60 @@ TEST_F(QuitDialogTest, PlayOnClosesThenSendsItsEvent) {
     dialog->release();
 }
 
-TEST_F(QuitDialogTest, WithoutTheMaskFrameTheApplicationEnds) {
-    eng::SpriteFrameCache::getInstance().removeSpriteFrames();
-    QuitGameDialog* dialog = QuitGameDialog::create();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->getPanel(), nullptr);
-    EXPECT_EQ(dialog->getChildrenCount(), 0u);
-    EXPECT_TRUE(director().isEndRequested());
+// Without the dimming picture the questions still open, dimmed by a plain layer, and close
+// from their own buttons: a missing picture never ends the game.
+class MissingMaskTest : public DialogFixture {};
+
+TEST_F(MissingMaskTest, QuestionsStillOpenAndClose) {
+    struct Case {
+        const char* name;
+        eng::Layer* (*make)();
+        uint8_t dim;
+        const char* close;
+        const char* event;
+    } cases[] = {
+        {"quit", []() -> eng::Layer* { return QuitGameDialog::create(); }, 150, "quit/btn_playon.png",
+         "quit_playon"},
+        {"restart", []() -> eng::Layer* { return RestartDialog::create(); }, 150, "quit/btn_playon.png",
+         "restart_playon"},
+        {"rating", []() -> eng::Layer* { return RateLayer_Intercept::create(); }, 200, "dialog/close.png",
+         "rate_ignore"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start("");
+        eng::SpriteFrameCache::getInstance().removeSpriteFrameByName("mask.9.png");
+        eng::Layer* dialog = c.make();
+        ASSERT_NE(dialog, nullptr);
+        dialog->retain();
+        scene()->addChild(dialog, 101);
+        step(20);
+        EXPECT_FALSE(director().isEndRequested());
+        EXPECT_EQ(countLogs("no sprite frame \"mask.9.png\"; a plain dim layer stands in"), 1u);
+
+        eng::LayerColor* dim = nullptr;  // the rating prompt's own background layer is clear
+        for (eng::Node* child : dialog->getChildren()) {
+            auto* layer = dynamic_cast<eng::LayerColor*>(child);
+            dim = layer && layer->getOpacity() > 0 ? layer : dim;
+        }
+        ASSERT_NE(dim, nullptr);
+        EXPECT_EQ(dim->getLocalZOrder(), -1);
+        EXPECT_EQ(dim->getOpacity(), c.dim);
+        EXPECT_EQ(dim->getColor(), (eng::Color3B{0, 0, 0}));
+        EXPECT_EQ(dim->getBoundingBox(), eng::Rect(eng::Vec2::ZERO, director().getWinSize()));
+
+        eng::Node* panel = nullptr;
+        for (eng::Node* child : dialog->getChildren()) {
+            panel = child->getChildByName(c.close) ? child : panel;
+        }
+        ASSERT_NE(panel, nullptr) << "no " << c.close;
+        tapNode(panel->getChildByName(c.close));
+        EXPECT_EQ(dialog->getParent(), nullptr);
+        ASSERT_FALSE(events().empty());
+        EXPECT_EQ(events().back(), c.event);
+        EXPECT_FALSE(director().isEndRequested());
+        dialog->release();
+    }
 }
 
 class TermsDialogTest : public DialogFixture {};

@@ -180,16 +180,48 @@ TEST_F(PhoneInputTest, WrongOrdersLeaveOneLineEach) {
     EXPECT_EQ(traceIn(log.lines()).size(), 0u);
 }
 
+// With the hand-written data only (no pictures, as in the cross build), the back key still opens
+// the quit question and closes it again, twice over: a missing picture never ends the game.
+TEST_F(PhoneInputTest, BackOpensAndClosesTheQuitQuestionWithoutPictures) {
+    library.init(PHONE_TEST_DATA_ONLY_ASSETS, writable.string(), "en", "US", 1.0f);
+    live = true;
+    library.surfaceCreated();
+    library.surfaceChanged(360, 640);
+    {
+        // Until the splash has loaded everything and hands over to the game scene.
+        StderrCapture splash;
+        bool loaded = false;
+        for (int frame = 0; frame < 600 && !loaded; ++frame) {
+            frames(1);
+            for (const std::string& line : splash.lines())
+                loaded = loaded || line.rfind("SplashLayer::PlayedTimes", 0) == 0;
+        }
+        ASSERT_TRUE(loaded) << ::testing::PrintToString(splash.lines());
+        frames(5);
+    }
+    StderrCapture log;
+    for (int press = 0; press < 4; ++press) {
+        library.backPressed();
+        frames(2);
+    }
+    const std::vector<std::string> lines = log.lines();
+    size_t closed = 0, plainDims = 0;
+    for (const std::string& line : lines) {
+        closed += line == "CPlatformDelegate::doEventByName: quit_ignore";
+        plainDims +=
+            line.find("no sprite frame \"mask.9.png\"; a plain dim layer stands in") != std::string::npos;
+        EXPECT_EQ(line.find("asked to end"), std::string::npos) << line;
+    }
+    EXPECT_EQ(closed, 2u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(plainDims, 2u) << "one line each time the question opens";
+}
+
 // The app's two threads at once: the UI thread posts gestures, back presses and low-memory
 // warnings while the frame thread draws, goes to the background and back and gets a new GL
 // context (its textures decode on threads of their own). Whatever the interleaving, each
 // gesture arrives in order and none after its end, nothing is refused or dropped, and the build
 // under ThreadSanitizer (the tsan preset) or AddressSanitizer finds nothing to report.
 TEST_F(PhoneInputTest, TheUiThreadPostsThroughPausesAndLostContexts) {
-    // Without its pictures (a cross build generates none) the game's screens differ, and a back
-    // pair no longer opens and closes the quit question: the game ends.
-    if (!PHONE_TEST_PICTURES)
-        GTEST_SKIP() << "the build has no generated pictures";
     phonetest::Pbuffer gl(360, 640);
     launch();
     StderrCapture log;

@@ -5,6 +5,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/input/EventListener.h"
+#include "engine/nodes/Layer.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrame.h"
@@ -226,12 +227,17 @@ TEST_F(DialogTest, BasicDialogLayerPopsItsPanelIn) {
 }
 
 TEST_F(DialogTest, StandAloneDialogSwallowsEverythingButItsButtons) {
-    eng::Layer* dialog = eng::Layer::create();
-    EXPECT_EQ(zek_AddDialogMaskAndPanel(dialog, "panel.png"), nullptr) << "no mask frame";
-    EXPECT_EQ(dialog->getChildrenCount(), 0u);
+    // Without the mask frame a plain layer dims instead; with it, the 9-slice mask.
+    eng::Layer* plain = eng::Layer::create();
+    ASSERT_NE(zek_AddDialogMaskAndPanel(plain, "panel.png"), nullptr);
+    ASSERT_EQ(plain->getChildrenCount(), 2u);
+    EXPECT_NE(dynamic_cast<eng::LayerColor*>(plain->getChildren().at(0)), nullptr);
     addMaskFrame();
+    eng::Layer* dialog = eng::Layer::create();
     eng::Sprite* panel = zek_AddDialogMaskAndPanel(dialog, "panel.png");
     ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(dialog->getChildrenCount(), 2u);
+    EXPECT_NE(dynamic_cast<eng::Scale9Sprite*>(dialog->getChildren().at(0)), nullptr);
     const eng::Size win = director().getWinSize();
     EXPECT_EQ(panel->getPosition(), (eng::Vec2{win.width * 0.5f, win.height * 0.54f}));
     EXPECT_EQ(panel->getLocalZOrder(), 1);
