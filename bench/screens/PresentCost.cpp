@@ -1,8 +1,10 @@
-// What a frame that changes a small rectangle costs to show in a window, two ways: drawn into
-// the window's back buffer that EGL keeps across swaps, or into an off-screen target that is
-// then copied whole to the window. Process CPU per frame (llvmpipe's threads included), frames
-// paced at about 60 a second. Run under a display (bench/screens/present_cost starts Xvfb).
-//   usage: present_cost kept|copied [FRAMES]
+// What a frame that changes a small rectangle costs to show in a window, three ways: drawn into
+// the window's back buffer that EGL keeps across swaps and swapped whole ("kept"), the same
+// but only the rectangle put into the window ("rect", GLContext's MIT-SHM present), or drawn
+// into an off-screen target that is then copied whole to the window ("copied"). Process CPU
+// per frame (llvmpipe's threads included), frames paced at about 60 a second. Run under a
+// display (bench/screens/present_cost starts Xvfb).
+//   usage: present_cost kept|rect|copied [FRAMES]
 #include <sys/resource.h>
 
 #include <chrono>
@@ -46,8 +48,8 @@ GLuint texture(int w, int h, const unsigned char* pixels) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "kept";
     const int frames = argc > 2 ? std::atoi(argv[2]) : 600;
-    if ((mode != "kept" && mode != "copied") || frames <= 0) {
-        std::fprintf(stderr, "usage: present_cost kept|copied [FRAMES]\n");
+    if ((mode != "kept" && mode != "rect" && mode != "copied") || frames <= 0) {
+        std::fprintf(stderr, "usage: present_cost kept|rect|copied [FRAMES]\n");
         return 2;
     }
     auto& context = eng::desktop::GLContext::getInstance();
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "present_cost: %s\n", error.c_str());
         return 1;
     }
-    if (mode == "kept" && !context.preservesPicture()) {
+    if (mode != "copied" && !context.preservesPicture()) {
         std::fprintf(stderr, "present_cost: this window does not keep its picture across swaps\n");
         return 1;
     }
@@ -97,7 +99,8 @@ int main(int argc, char** argv) {
         // The over screen's play button: about 165 x 78 pixels change each frame.
         glBindFramebuffer(GL_FRAMEBUFFER, mode == "copied" ? target : 0);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(98 + f % 3, 242, 165, 78);
+        const eng::PixelRect changed{98 + f % 3, 242, 98 + f % 3 + 165, 242 + 78};
+        glScissor(changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0);
         glBindTexture(GL_TEXTURE_2D, image);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         glDisable(GL_SCISSOR_TEST);
@@ -106,13 +109,16 @@ int main(int argc, char** argv) {
             glBindTexture(GL_TEXTURE_2D, picture);
             glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         }
-        context.swapBuffers();
+        if (mode == "rect" && f > 0)
+            context.swapBuffers(eng::FrameDamage{eng::FrameDamage::Kind::Region, changed});
+        else
+            context.swapBuffers();
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
     }
     const double cpu = processSeconds() - cpu0;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    std::printf("%-6s %.3f ms of CPU a frame, %.1f %% of one core\n", mode.c_str(), cpu / frames * 1e3,
-                100 * cpu / wall);
+    std::printf("%-6s %.3f ms of CPU a frame, %.1f %% of one core, %ld frames shown by their rectangle\n",
+                mode.c_str(), cpu / frames * 1e3, 100 * cpu / wall, context.rectanglesPresented());
     return 0;
 }

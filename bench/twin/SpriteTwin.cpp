@@ -9,7 +9,8 @@
 //   set once, not every frame.
 // Timed per frame, from the start of the frame (labels' text set, the Director's frame with its
 // draw) to after the swap: process CPU, frame-thread CPU, wall. Prints "RESULT," with the
-// peer's columns (program switches and buffer uploads are not counted here: -1).
+// peer's columns (program switches and buffer uploads are not counted here: -1), and before it
+// the quads drawn per frame and the text's new glyphs and uploads in the timed frames.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +24,10 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/GL.h"
+#include "engine/render/GlyphCache.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextAtlas.h"
 #include "engine/render/Texture2D.h"
 
 using namespace eng;
@@ -157,12 +160,15 @@ int main(int argc, char** argv) {
     director.runWithScene(scene);
 
     std::vector<double> cpu, thr, wall, fin, finCpu;
-    unsigned long draws = 0;
+    unsigned long draws = 0, quads = 0;
     double loopWall0 = 0, loopCpu0 = 0;
+    size_t glyphs0 = 0, uploads0 = 0;
     for (int f = 0; f < warmup + frames; ++f) {
         if (f == warmup) {
             loopWall0 = ms(CLOCK_MONOTONIC);
             loopCpu0 = ms(CLOCK_PROCESS_CPUTIME_ID);
+            glyphs0 = GlyphCache::getInstance().rasterized();
+            uploads0 = TextAtlas::getInstance().subUploads();
         }
         // The peer's update, outside the timed part.
         for (Moving& m : sprites) {
@@ -207,6 +213,7 @@ int main(int argc, char** argv) {
             fin.push_back(finish ? fw1 - fw0 : 0);
             finCpu.push_back(finish ? fc1 - fc0 : 0);
             draws += renderer.getLastFrameStats().drawCalls;
+            quads += renderer.getLastFrameStats().quads;
         }
     }
     const double loopWall = ms(CLOCK_MONOTONIC) - loopWall0,
@@ -215,6 +222,11 @@ int main(int argc, char** argv) {
     const double drainedWall = ms(CLOCK_MONOTONIC) - loopWall0,
                  drainedCpu = ms(CLOCK_PROCESS_CPUTIME_ID) - loopCpu0;
     const double fr = frames > 0 ? frames : 1;
+    // Per frame: sprites' and text's quads; and in all the timed frames, glyphs (or pieces
+    // drawn as one) new to the glyph cache and sub-uploads to the text pages.
+    std::printf("QUADS=%.1f\nNEW_GLYPHS=%zu\nTEXT_UPLOADS=%zu\n", double(quads) / fr,
+                GlyphCache::getInstance().rasterized() - glyphs0,
+                TextAtlas::getInstance().subUploads() - uploads0);
     std::printf(
         "RESULT,%d,%d,%d,%d,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.2f,%d,%d,%.4f,%.4f,%."
         "4f\n",

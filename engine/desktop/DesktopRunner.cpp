@@ -325,8 +325,8 @@ private:
             return;
         }
         // A frame that drew nothing (its picture equals the kept one) is not shown either.
-        if (changed && _renderer.getLastFrameDamage().kind != FrameDamage::Kind::Nothing)
-            GLContext::getInstance().swapBuffers();
+        if (changed)
+            GLContext::getInstance().swapBuffers(_renderer.getLastFrameDamage());
         pace();
     }
 
@@ -465,6 +465,8 @@ private:
             glBindFramebuffer(GL_FRAMEBUFFER, _partialTarget->framebuffer());
         Image image = readFramebufferPixels(0, 0, int(size.width), int(size.height));
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (scene && !_options.headless)  // what it drew is the window's picture now
+            GLContext::getInstance().swapBuffers(_renderer.getLastFrameDamage());
         for (size_t i = 3; i < image.pixels.size(); i += 4)
             image.pixels[i] = 255;  // the screen is opaque
         image.premultiplied = false;

@@ -4,10 +4,12 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/desktop/DamagePresenter.h"
 #include "engine/desktop/EarlyGLContext.h"
 #include "engine/desktop/EglWindowContext.h"
 #include "engine/desktop/GLDriverPreload.h"
@@ -45,6 +47,8 @@ GLContext& GLContext::getInstance() {
     static GLContext context;
     return context;
 }
+
+GLContext::~GLContext() = default;
 
 bool GLContext::open(const Options& options, std::string* error) {
     // Another run in the same process (tests): keep the context, give it a new window. Mesa
@@ -191,6 +195,8 @@ bool GLContext::ensureOffscreen(std::string* error) {
 }
 
 void GLContext::close() {
+    _presenter.reset();
+    _presenterWindow = 0;
     if (_context || _own) {
         GLObjects::forgetAll();
         _closedWithObjects = GLObjects::count() > 0;
@@ -300,10 +306,57 @@ Size GLContext::drawableSize() const {
 }
 
 void GLContext::swapBuffers() {
-    if (_own && _window)
-        return _own->swapBuffers();
-    if (_window)
+    swapBuffers(FrameDamage{});
+}
+
+void GLContext::swapBuffers(const FrameDamage& damage) {
+    if (damage.kind == FrameDamage::Kind::Nothing || !_window)
+        return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    if (w != _presentWidth || h != _presentHeight) {
+        _presentWidth = w;
+        _presentHeight = h;
+        _wholeSwapsAtSize = 0;
+    }
+    // Mesa sizes its back buffer anew only after a swap: the first whole swap at a new size may
+    // still send a picture of the old one, the second sends the whole of the new one. Until
+    // then a rectangle would land on a window that does not show the buffer it comes from.
+    if (damage.kind == FrameDamage::Kind::Region && _wholeSwapsAtSize >= 2) {
+        DamagePresenter* presenter = damagePresenter();
+        if (presenter && presenter->present(damage.rect, w, h)) {
+            ++_rectanglesPresented;
+            return;
+        }
+    }
+    if (_own)
+        _own->swapBuffers();
+    else
         SDL_GL_SwapWindow(_window);
+    _wholeSwapsAtSize = std::min(_wholeSwapsAtSize + 1, 2);
+}
+
+DamagePresenter* GLContext::damagePresenter() {
+    const uint32_t id = SDL_GetWindowID(_window);
+    if (id == _presenterWindow)
+        return _presenter.get();
+    _presenter.reset();
+    _presenterWindow = id;
+    // Only where the swap itself is a copy through the X socket: Mesa's software rasterisers
+    // behind EGL on X11 with a kept back buffer. A GPU's swap is cheap and a read-back stalls it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string gl = renderer ? renderer : "";
+    if (_headless || !_egl || !_preserved || !driver || std::string(driver) != "x11" ||
+        (gl.find("llvmpipe") == std::string::npos && gl.find("softpipe") == std::string::npos))
+        return nullptr;
+    std::string why;
+    _presenter = DamagePresenter::create(_window, &why);
+    if (_presenter)
+        log("GLContext: frames drawn in part are shown by their rectangle alone (MIT-SHM)");
+    else
+        log("GLContext: frames drawn in part are swapped whole (%s)", why.c_str());
+    return _presenter.get();
 }
 
 }  // namespace eng::desktop

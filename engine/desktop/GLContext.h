@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/FrameDamage.h"
 
 struct SDL_Window;
 
 namespace eng::desktop {
 
+class DamagePresenter;
 class EarlyGLContext;
 class EglWindowContext;
 
@@ -27,6 +31,7 @@ public:
     };
 
     static GLContext& getInstance();
+    ~GLContext();
 
     // False with `error` set when no window or context can be made. An open context of the same
     // kind is kept and moved to a new window of the new size.
@@ -49,9 +54,18 @@ public:
     // The size of the default framebuffer in pixels.
     Size drawableSize() const;
     void swapBuffers();
+    // Shows a frame drawn as `damage` says. A frame drawn in part on a software GL in a local
+    // X11 window puts only its rectangle into the window (DamagePresenter); anything else, or
+    // when that fails, is a whole swap.
+    void swapBuffers(const FrameDamage& damage);
+    // Frames shown by putting their changed rectangle into the window, since the process began.
+    long rectanglesPresented() const { return _rectanglesPresented; }
 
 private:
     GLContext() = default;
+    // The presenter of changed rectangles for the current window, made at its first use; null
+    // where it does not apply or cannot work (said once in the log).
+    DamagePresenter* damagePresenter();
     // Asks EGL to preserve the window's back buffer across swaps; sets _preserved.
     void preserveBackBuffer();
     // A window for an EGL config's X visual (no SDL GL in it); null when none can be made.
@@ -70,6 +84,11 @@ private:
     bool _preserved = false;
     bool _ownsVideo = false;
     bool _closedWithObjects = false;
+    std::unique_ptr<DamagePresenter> _presenter;
+    uint32_t _presenterWindow = 0;  // SDL's id of the window it was made for, 0 for none tried
+    long _rectanglesPresented = 0;
+    int _presentWidth = 0, _presentHeight = 0;  // the drawable's size at the last swap
+    int _wholeSwapsAtSize = 0;                  // whole swaps since it changed (up to 2)
 };
 
 }  // namespace eng::desktop

@@ -25,6 +25,10 @@ namespace {
 // Larger than any texture a phone GPU of our range takes; text beyond it is clipped.
 constexpr int kMaxImageSide = 4096;
 
+// The font number of a glyph that is a piece of several glyphs drawn as one (see Pieces).
+constexpr uint32_t kPieceImageFont = 0xFFFFFFFFu;
+constexpr uint32_t kNoPieceImage = 0xFFFFFFFFu;
+
 struct PangoState {
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;
@@ -109,8 +113,6 @@ int clampSide(double side) {
     return std::clamp(int(std::ceil(side)), 1, kMaxImageSide);
 }
 
-void forgetPieces();
-
 }  // namespace
 
 std::string registerFontFileWithPango(const std::string& assetName) {
@@ -133,7 +135,7 @@ std::string registerFontFileWithPango(const std::string& assetName) {
         return "";
     }
     pangoState().fontsChanged();
-    forgetPieces();  // laid out with the fonts chosen before
+    forgetPiecesWithPango();  // laid out with the fonts chosen before
     registeredFonts()[assetName] = family;
     return family;
 }
@@ -393,21 +395,73 @@ bool placeGlyphs(const Layout& laid, std::vector<GlyphLayout::Placed>& out) {
 
 // Laying out a line costs about as much as its characters; a label that counts changes a few
 // of them. So a plain line is put together from pieces laid out once and kept: its words and
-// spaces, and the single digits of a number where the font's digits never kern or join (tried
-// once per font). Pango rounds glyph advances to whole pixels, so pieces side by side are the
-// line Pango would lay out, which the tests check glyph for glyph.
+// spaces, and the digits of a number two by two where the font's digits never kern or join
+// (tried once per font). Pango rounds glyph advances to whole pixels, so pieces side by side
+// are the line Pango would lay out, which the tests check glyph for glyph.
+//
+// Drawing costs about as much as the quads a line is made of, so a piece of several glyphs that
+// keeps coming back (a label's fixed words, the digit pairs of a counter) is then given as one
+// glyph of its own: its glyphs drawn together once, as the whole line draws them; a space that
+// keeps coming back is then given as no glyph at all.
 struct Piece {
     bool usable = false;
     std::vector<GlyphLayout::Placed> glyphs;    // from the piece's top-left
     int advance = 0, height = 0, baseline = 0;  // Pango units
     PangoRectangle ink{};
+    int uses = 0;                    // times put in a line
+    bool settled = false;            // drawn as one glyph (or none), or kept as glyphs for good
+    uint32_t image = kNoPieceImage;  // its number as one glyph (see PieceImages)
+    bool inkless() const { return ink.width <= 0 || ink.height <= 0; }
 };
+
+bool samePlacement(const std::vector<GlyphLayout::Placed>& a, const std::vector<GlyphLayout::Placed>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const GlyphLayout::Placed& p, const GlyphLayout::Placed& q) {
+                          return p.key == q.key && p.x == q.x && p.y == q.y;
+                      });
+}
+
+// The pieces given as one glyph each, by number (the glyph of a key whose font is
+// kPieceImageFont). Kept for the process, as the glyph cache keeps their images: a piece laid
+// out again after the pieces were forgotten gets its old number back when its glyphs are the
+// same. Their pixels are limited to a quarter of the text pages, so that single glyphs always
+// find room; past that, pieces stay glyph by glyph.
+class PieceImages {
+public:
+    uint32_t numberFor(const std::string& key, const Piece& piece) {
+        auto known = _numbers.find(key);
+        if (known != _numbers.end() && samePlacement(_glyphs[known->second], piece.glyphs))
+            return known->second;
+        const long pixels =
+            long(PANGO_PIXELS_CEIL(piece.ink.x + piece.ink.width) - PANGO_PIXELS_FLOOR(piece.ink.x) + 2) *
+            long(PANGO_PIXELS_CEIL(piece.ink.y + piece.ink.height) - PANGO_PIXELS_FLOOR(piece.ink.y) + 2);
+        if (_pixels + pixels > kMaxPixels)
+            return kNoPieceImage;
+        _pixels += pixels;
+        _glyphs.push_back(piece.glyphs);
+        return _numbers[key] = uint32_t(_glyphs.size() - 1);
+    }
+    const std::vector<GlyphLayout::Placed>* glyphs(uint32_t number) const {
+        return number < _glyphs.size() ? &_glyphs[number] : nullptr;
+    }
+
+private:
+    static constexpr long kMaxPixels = 1L << 20;
+    std::vector<std::vector<GlyphLayout::Placed>> _glyphs;
+    std::unordered_map<std::string, uint32_t> _numbers;
+    long _pixels = 0;
+};
+
+PieceImages& pieceImages() {
+    static PieceImages images;
+    return images;
+}
 
 class Pieces {
 public:
     void clear() {
-        _pieces.clear();
-        _digitsApart.clear();
+        _styles.clear();
+        _count = 0;
     }
 
     // False when a piece cannot be put beside others (the line is then laid out whole).
@@ -419,23 +473,40 @@ public:
         _prefix += '\x1f';
         _prefix += language;
         _prefix += '\x1f';
-        if (_pieces.size() > kMaxPieces)
-            _pieces.clear();
+        if (_count > kMaxPieces)
+            clear();
+        _style = &_styles[_prefix];
         TextStyle pieceStyle;
         pieceStyle.font = style.font;
         pieceStyle.size = style.size;
         pieceStyle.language = language;
         int x = 0, height = -1, baseline = 0;
         PangoRectangle ink{0, 0, 0, 0};
-        auto add = [&](const std::string& text) {
-            const Piece& piece = find(text, pieceStyle);
+        auto add = [&](const char* text, size_t length) {
+            Piece& piece = find(text, length, pieceStyle);
             if (!piece.usable || (height >= 0 && (piece.height != height || piece.baseline != baseline)))
                 return false;
             height = piece.height;
             baseline = piece.baseline;
-            for (GlyphLayout::Placed glyph : piece.glyphs) {
-                glyph.x += x / PANGO_SCALE;
-                out.glyphs.push_back(glyph);
+            // A space, or a piece of several glyphs, that keeps coming back: no glyph at all, or one.
+            if (!piece.settled && (piece.glyphs.size() > 1 || piece.inkless()) &&
+                ++piece.uses >= kPieceUsesBeforeOneGlyph) {
+                piece.settled = true;
+                if (!piece.inkless())
+                    piece.image = pieceImages().numberFor(_prefix + std::string(text, length), piece);
+            }
+            if (piece.settled && piece.inkless()) {
+                // nothing to draw
+            } else if (piece.image != kNoPieceImage) {
+                GlyphLayout::Placed whole;
+                whole.key = GlyphKey{kPieceImageFont, piece.image, 0, 0};
+                whole.x = x / PANGO_SCALE;
+                out.glyphs.push_back(whole);
+            } else {
+                for (GlyphLayout::Placed glyph : piece.glyphs) {
+                    glyph.x += x / PANGO_SCALE;
+                    out.glyphs.push_back(glyph);
+                }
             }
             if (piece.ink.width > 0 && piece.ink.height > 0) {
                 PangoRectangle moved = piece.ink;
@@ -464,11 +535,11 @@ public:
             const bool number = digitsApart && std::all_of(utf8.begin() + long(i), utf8.begin() + long(end),
                                                            [](char c) { return c >= '0' && c <= '9'; });
             if (number) {
-                for (size_t d = i; d < end; ++d) {
-                    if (!add(utf8.substr(d, 1)))
+                for (size_t d = i; d < end; d += 2) {
+                    if (!add(utf8.data() + d, std::min<size_t>(2, end - d)))
                         return false;
                 }
-            } else if (!add(utf8.substr(i, end - i))) {
+            } else if (!add(utf8.data() + i, end - i)) {
                 return false;
             }
             i = end;
@@ -505,14 +576,14 @@ public:
 private:
     static constexpr size_t kMaxPieces = 4096;
 
-    const Piece& find(const std::string& text, const TextStyle& style) {
-        _key = _prefix;
-        _key += text;
-        auto known = _pieces.find(_key);
-        if (known != _pieces.end())
+    // A piece of the style compose is working with.
+    Piece& find(const char* text, size_t length, const TextStyle& style) {
+        _key.assign(text, length);
+        auto known = _style->pieces.find(_key);
+        if (known != _style->pieces.end())
             return known->second;
         Piece piece;
-        Layout laid(text, style);
+        Layout laid(std::string(text, length), style);
         PangoRectangle ink, logical;
         pango_layout_get_extents(laid.layout, &ink, &logical);
         piece.usable = isOneLine(laid) && logical.x == 0 && logical.width % PANGO_SCALE == 0 &&
@@ -521,21 +592,22 @@ private:
         piece.height = logical.height;
         piece.baseline = pango_layout_get_baseline(laid.layout);
         piece.ink = ink;
-        return _pieces.emplace(_key, std::move(piece)).first->second;
+        ++_count;
+        return _style->pieces.emplace(_key, std::move(piece)).first->second;
     }
 
     // True when every pair of digits is laid out as the two digits side by side.
     bool digitsStandApart(const TextStyle& style) {
-        auto known = _digitsApart.find(_prefix);
-        if (known != _digitsApart.end())
-            return known->second;
+        if (_style->digitsApart >= 0)
+            return _style->digitsApart;
         bool apart = true;
         for (char a = '0'; a <= '9' && apart; ++a) {
             for (char b = '0'; b <= '9' && apart; ++b) {
                 // References stay valid as the map grows.
-                const Piece& first = find(std::string(1, a), style);
-                const Piece& second = find(std::string(1, b), style);
-                const Piece& pair = find(std::string{a, b}, style);
+                const char digits[] = {a, b};
+                const Piece& first = find(&digits[0], 1, style);
+                const Piece& second = find(&digits[1], 1, style);
+                const Piece& pair = find(digits, 2, style);
                 apart = first.usable && second.usable && pair.usable &&
                         pair.glyphs.size() == first.glyphs.size() + second.glyphs.size() &&
                         pair.advance == first.advance + second.advance;
@@ -549,12 +621,18 @@ private:
                 }
             }
         }
-        _digitsApart[_prefix] = apart;
+        _style->digitsApart = apart;
         return apart;
     }
 
-    std::unordered_map<std::string, Piece> _pieces;
-    std::unordered_map<std::string, bool> _digitsApart;
+    // The pieces of one font, size and language.
+    struct StylePieces {
+        std::unordered_map<std::string, Piece> pieces;
+        int digitsApart = -1;  // unknown until tried
+    };
+    std::unordered_map<std::string, StylePieces> _styles;  // by font, size and language
+    StylePieces* _style = nullptr;
+    size_t _count = 0;
     std::string _prefix, _key;
 };
 
@@ -563,9 +641,13 @@ Pieces& pieces() {
     return cache;
 }
 
-void forgetPieces() {
+}  // namespace
+
+void forgetPiecesWithPango() {
     pieces().clear();
 }
+
+namespace {
 
 // A line that pieces can make: plain ASCII without control characters, no box width (so no
 // alignment inside it), and a language whose line-breaking rules leave such text alone.
@@ -605,30 +687,52 @@ bool layoutGlyphsWithPango(const std::string& utf8, const TextStyle& style, Glyp
     return layoutGlyphsWholeWithPango(utf8, style, out);
 }
 
-GlyphImage rasterizeGlyphWithPango(const GlyphKey& key) {
+namespace {
+
+// Glyphs placed as a layout places them (whole pixels from the image's top-left, the origin's
+// place inside its pixel in the key), drawn together as the whole line draws them, with a
+// margin for antialiasing; the image is then trimmed to the pixels they cover.
+GlyphImage drawGlyphs(const GlyphLayout::Placed* glyphs, size_t count) {
     GlyphImage result;
-    GlyphFonts& fonts = glyphFonts();
-    if (key.font >= fonts.fonts.size())
+    const GlyphFonts& fonts = glyphFonts();
+    auto origin = [](const GlyphLayout::Placed& placed, double& x, double& y) {
+        x = placed.x + double(placed.key.subX) / PANGO_SCALE;
+        y = placed.y + double(placed.key.subY) / PANGO_SCALE;
+    };
+    int x0 = kMaxImageSide, y0 = kMaxImageSide, x1 = -kMaxImageSide, y1 = -kMaxImageSide;
+    for (size_t i = 0; i < count; ++i) {
+        if (glyphs[i].key.font >= fonts.fonts.size())
+            return result;
+        PangoRectangle ink;
+        pango_font_get_glyph_extents(fonts.fonts[glyphs[i].key.font], glyphs[i].key.glyph, &ink, nullptr);
+        if (ink.width <= 0 || ink.height <= 0)
+            continue;
+        double x, y;
+        origin(glyphs[i], x, y);
+        x0 = std::min(x0, int(std::floor(double(ink.x) / PANGO_SCALE + x)) - 2);
+        y0 = std::min(y0, int(std::floor(double(ink.y) / PANGO_SCALE + y)) - 2);
+        x1 = std::max(x1, int(std::ceil(double(ink.x + ink.width) / PANGO_SCALE + x)) + 2);
+        y1 = std::max(y1, int(std::ceil(double(ink.y + ink.height) / PANGO_SCALE + y)) + 2);
+    }
+    if (x0 >= x1 || y0 >= y1)
         return result;
-    PangoFont* font = fonts.fonts[key.font];
-    PangoRectangle ink;
-    pango_font_get_glyph_extents(font, key.glyph, &ink, nullptr);
-    if (ink.width <= 0 || ink.height <= 0)
-        return result;
-    // The glyph at the same place inside its pixel as in the line, with a margin for
-    // antialiasing; the image is then trimmed to the pixels it covers.
-    const double subX = double(key.subX) / PANGO_SCALE, subY = double(key.subY) / PANGO_SCALE;
-    const int x0 = int(std::floor(double(ink.x) / PANGO_SCALE + subX)) - 2;
-    const int y0 = int(std::floor(double(ink.y) / PANGO_SCALE + subY)) - 2;
-    const int x1 = int(std::ceil(double(ink.x + ink.width) / PANGO_SCALE + subX)) + 2;
-    const int y1 = int(std::ceil(double(ink.y + ink.height) / PANGO_SCALE + subY)) + 2;
     const int width = std::min(x1 - x0, kMaxImageSide), height = std::min(y1 - y0, kMaxImageSide);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
-    cairo_set_scaled_font(cr, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)));
-    cairo_glyph_t glyph{key.glyph, subX - x0, subY - y0};
-    cairo_show_glyphs(cr, &glyph, 1);
+    std::vector<cairo_glyph_t> run;
+    for (size_t i = 0; i < count;) {
+        // One call per font, as Pango draws a run.
+        const uint32_t font = glyphs[i].key.font;
+        run.clear();
+        for (; i < count && glyphs[i].key.font == font; ++i) {
+            double x, y;
+            origin(glyphs[i], x, y);
+            run.push_back(cairo_glyph_t{glyphs[i].key.glyph, x - x0, y - y0});
+        }
+        cairo_set_scaled_font(cr, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(fonts.fonts[font])));
+        cairo_show_glyphs(cr, run.data(), int(run.size()));
+    }
     cairo_surface_flush(surface);
     result.image = imageOf(surface);
     result.left = x0;
@@ -637,6 +741,18 @@ GlyphImage rasterizeGlyphWithPango(const GlyphKey& key) {
     cairo_surface_destroy(surface);
     trimToInk(result);
     return result;
+}
+
+}  // namespace
+
+GlyphImage rasterizeGlyphWithPango(const GlyphKey& key) {
+    if (key.font == kPieceImageFont) {
+        const std::vector<GlyphLayout::Placed>* glyphs = pieceImages().glyphs(key.glyph);
+        return glyphs ? drawGlyphs(glyphs->data(), glyphs->size()) : GlyphImage();
+    }
+    GlyphLayout::Placed alone;
+    alone.key = key;
+    return drawGlyphs(&alone, 1);
 }
 
 }  // namespace eng::text

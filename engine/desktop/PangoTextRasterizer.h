@@ -14,12 +14,18 @@ TextExtents measureWithPango(const std::string& utf8, const TextStyle& style);
 std::string registerFontFileWithPango(const std::string& assetName);
 // One left-to-right line without an ellipsis or a missing glyph as glyphs at the positions
 // Pango's own layout gives them; false for any other text (wrapped, several lines,
-// right-to-left runs), which is drawn whole.
+// right-to-left runs), which is drawn whole. A plain line is put together from pieces laid out
+// before (words, digit pairs); a piece of several glyphs used this many times is given from
+// then on as one glyph, its glyphs drawn together (fewer quads, the same pixels).
+constexpr int kPieceUsesBeforeOneGlyph = 3;
 bool layoutGlyphsWithPango(const std::string& utf8, const TextStyle& style, GlyphLayout& out);
 // The same line always laid out whole, never put together from pieces laid out before (for
 // tests that compare the two).
 bool layoutGlyphsWholeWithPango(const std::string& utf8, const TextStyle& style, GlyphLayout& out);
 GlyphImage rasterizeGlyphWithPango(const GlyphKey& key);
+// Forgets the pieces laid out so far and how often each was used (done when a font file is
+// registered; tests start from here). Pieces already given as one glyph keep their numbers.
+void forgetPiecesWithPango();
 
 class PangoTextRasterizer : public TextRasterizer {
 public:

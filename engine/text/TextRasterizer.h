@@ -69,7 +69,8 @@ struct RasterizedText {
 
 // One glyph as the platform draws it: the platform's own numbers for a font (face and size) and
 // a glyph in it, and where the glyph's origin lies inside its pixel (1/1024 pixel, y down):
-// unhinted text is drawn at fractional positions, and the pixels depend on them.
+// unhinted text is drawn at fractional positions, and the pixels depend on them. A platform may
+// also number a group of glyphs it draws together (a word) as one glyph.
 struct GlyphKey {
     uint32_t font = 0;
     uint32_t glyph = 0;

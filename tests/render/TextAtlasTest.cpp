@@ -69,6 +69,7 @@ private:
 TEST_F(TextAtlasTest, AChangedTextDrawsOnlyGlyphsNotDrawnBefore) {
     eng::GlyphCache& glyphs = eng::GlyphCache::getInstance();
     TextAtlas& atlas = TextAtlas::getInstance();
+    eng::text::forgetPiecesWithPango();
     eng::Node* root = eng::Node::create();
     // A size no other test here uses, so that every glyph starts out new.
     Label* score = Label::createWithSystemFont("Level", "sans", 27);
@@ -84,46 +85,62 @@ TEST_F(TextAtlasTest, AChangedTextDrawsOnlyGlyphsNotDrawnBefore) {
     EXPECT_EQ(score->getQuadCount(), 8u);  // the space has no ink
     struct Step {
         const char* text;
-        size_t newGlyphs;
+        size_t newImages;
+        size_t quads;
     };
-    // "1" and "0" are drawn already; "9" is new, then known; "Best" brings "B", "s" and "t".
-    const Step steps[] = {{"Score 101", 0}, {"Score 109", 1}, {"Score 910", 0}, {"Best 910", 3}};
+    // Pieces: "Score", " ", the digit pairs ("10", "0"). "1" and "0" are drawn already; at its
+    // third use a piece of several glyphs is drawn once more as one image ("Score", "10", later
+    // "91"), then known; "9" is new, then known; "Best" brings "B", "s" and "t".
+    static_assert(eng::text::kPieceUsesBeforeOneGlyph == 3, "the steps count on it");
+    const Step steps[] = {{"Score 101", 0, 8}, {"Score 109", 3, 3}, {"Score 910", 0, 4},
+                          {"Best 910", 3, 7},  {"Score 911", 1, 3}, {"Score 109", 0, 3}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.text);
         const size_t rasterized = glyphs.rasterized(), uploads = atlas.subUploads();
         score->setString(step.text);
         gametest::renderToImage(*root, 200, 60);
-        EXPECT_EQ(glyphs.rasterized() - rasterized, step.newGlyphs);
-        EXPECT_EQ(atlas.subUploads() - uploads, step.newGlyphs);
+        EXPECT_EQ(glyphs.rasterized() - rasterized, step.newImages);
+        EXPECT_EQ(atlas.subUploads() - uploads, step.newImages);
+        EXPECT_EQ(score->getQuadCount(), step.quads);
     }
 }
 
 TEST_F(TextAtlasTest, GlyphsDrawTheSamePictureAsTheWholeText) {
-    auto picture = [](const std::string& text, float x) {
+    size_t quads = 0;
+    auto picture = [&quads](const std::string& text, float x) {
         eng::Node* root = eng::Node::create();
         Label* label = Label::createWithSystemFont("", "sans", 28);
         label->setString(text);  // drawn from glyphs when the rasterizer gives them
         label->setPosition(x, 30);
         label->setTextColor(eng::Color4B(255, 200, 80, 255));
         root->addChild(label);
+        quads = label->getQuadCount();
         return gametest::renderToImage(*root, 320, 60, eng::Color4B(30, 40, 90, 255));
     };
     const std::string texts[] = {"Score 001234", "AVAWAY fi To", "Line 07 frame 00042"};
     for (const std::string& text : texts) {
-        for (float x : {160.f, 160.5f, 160.25f}) {  // whole and fractional positions on screen
-            SCOPED_TRACE(text + " at x " + std::to_string(x));
-            const eng::Image fromGlyphs = picture(text, x);
-            eng::text::setTextRasterizer(std::make_shared<WholeTextsOnly>());
-            const eng::Image whole = picture(text, x);
-            eng::text::setTextRasterizer(std::make_shared<eng::text::PangoTextRasterizer>());
-            size_t differing = 0;
-            int largest = 0;
-            for (size_t i = 0; i < whole.pixels.size(); ++i) {
-                differing += whole.pixels[i] != fromGlyphs.pixels[i] ? 1 : 0;
-                largest = std::max(largest, std::abs(int(whole.pixels[i]) - int(fromGlyphs.pixels[i])));
+        eng::text::forgetPiecesWithPango();
+        size_t firstQuads = 0;
+        // Glyph by glyph at first; the later rounds draw its words and digit pairs as one glyph each.
+        for (int round = 0; round < 2; ++round) {
+            for (float x : {160.f, 160.5f, 160.25f}) {  // whole and fractional positions on screen
+                SCOPED_TRACE(text + " at x " + std::to_string(x) + ", round " + std::to_string(round));
+                const eng::Image fromGlyphs = picture(text, x);
+                firstQuads = firstQuads ? firstQuads : quads;
+                eng::text::setTextRasterizer(std::make_shared<WholeTextsOnly>());
+                const eng::Image whole = picture(text, x);
+                eng::text::setTextRasterizer(std::make_shared<eng::text::PangoTextRasterizer>());
+                size_t differing = 0;
+                int largest = 0;
+                for (size_t i = 0; i < whole.pixels.size(); ++i) {
+                    differing += whole.pixels[i] != fromGlyphs.pixels[i] ? 1 : 0;
+                    largest = std::max(largest, std::abs(int(whole.pixels[i]) - int(fromGlyphs.pixels[i])));
+                }
+                EXPECT_EQ(differing, 0u) << largest;
             }
-            EXPECT_EQ(differing, 0u) << largest;
         }
+        picture(text, 160);
+        EXPECT_LT(quads, firstQuads) << text;
     }
 }
 

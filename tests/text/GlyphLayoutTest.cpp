@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/desktop/PangoTextRasterizer.h"
+#include "engine/render/TextAtlas.h"
 #include "engine/text/TextRasterizer.h"
 #include "tests/text/TextAssets.h"
 
@@ -53,6 +55,28 @@ Image assemble(const GlyphLayout& laid) {
     return image;
 }
 
+// Channels that differ between two images of the same size, and by how much at most.
+std::pair<size_t, int> difference(const Image& a, const Image& b) {
+    size_t differing = 0;
+    int largest = 0;
+    for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) {
+        const int d = std::abs(int(a.pixels[i]) - int(b.pixels[i]));
+        differing += d ? 1 : 0;
+        largest = std::max(largest, d);
+    }
+    return {differing, largest};
+}
+
+// The glyphs that draw something (a space that keeps coming back is left out of a line).
+std::vector<GlyphLayout::Placed> inked(const GlyphLayout& laid) {
+    std::vector<GlyphLayout::Placed> glyphs;
+    for (const GlyphLayout::Placed& placed : laid.glyphs) {
+        if (!rasterizeGlyph(placed.key).image.empty())
+            glyphs.push_back(placed);
+    }
+    return glyphs;
+}
+
 struct Case {
     const char* text;
     const char* font;
@@ -86,20 +110,14 @@ TEST_F(GlyphLayoutTest, GlyphsDrawnWhereTheLayoutPutsThemMakeTheWholePicture) {
         EXPECT_EQ(laid.extents.logical, whole.logical);
         EXPECT_EQ(laid.extents.ink, whole.ink);
         EXPECT_EQ(laid.extents.lineCount, 1);
-        const Image assembled = assemble(laid);
-        size_t differing = 0;
-        int largest = 0;
-        for (size_t i = 0; i < assembled.pixels.size(); ++i) {
-            const int d = std::abs(int(assembled.pixels[i]) - int(whole.image.pixels[i]));
-            differing += d ? 1 : 0;
-            largest = std::max(largest, d);
-        }
+        const auto [differing, largest] = difference(assemble(laid), whole.image);
         EXPECT_EQ(differing, 0u) << "largest difference " << largest;
     }
 }
 
-// A plain line is put together from words, spaces and digits laid out before; the result must
-// be the line Pango lays out whole, glyph for glyph.
+// A plain line is put together from words, spaces and digit pairs laid out before; the result
+// must be the line Pango lays out whole, glyph for glyph (of the glyphs with ink), and once its
+// pieces of several glyphs come back as one glyph each, fewer glyphs making the same picture.
 TEST_F(GlyphLayoutTest, ALinePutTogetherFromPiecesIsTheLineLaidOutWhole) {
     struct Line {
         const char* text;
@@ -115,6 +133,7 @@ TEST_F(GlyphLayoutTest, ALinePutTogetherFromPiecesIsTheLineLaidOutWhole) {
         {"Best: 98,765!", "fonts/dejavu/DejaVuSans-Bold.ttf", 30, ""},
         {"fi office 1100", "fonts/noto/NotoSans-Regular.ttf", 26, "tr"},
         {"Level 12", "fonts/noto/NotoSans-Regular.ttf", 26, "de"},
+        {"jj 9", "sans", 40, ""},  // ink left of the line's start, an odd digit alone
     };
     for (const Line& line : lines) {
         for (float boxHeight : {0.f, 61.f}) {
@@ -122,23 +141,70 @@ TEST_F(GlyphLayoutTest, ALinePutTogetherFromPiecesIsTheLineLaidOutWhole) {
             TextStyle style = styleOf(line.font, line.size, Size(0, boxHeight), HAlign::Left, VAlign::Center);
             style.language = line.language;
             GlyphLayout pieces, whole;
-            // Twice: the second time every piece is one laid out before.
-            for (int pass = 0; pass < 2; ++pass)
-                ASSERT_TRUE(layoutGlyphsWithPango(line.text, style, pieces));
             ASSERT_TRUE(layoutGlyphsWholeWithPango(line.text, style, whole));
-            EXPECT_EQ(pieces.extents.size, whole.extents.size);
-            EXPECT_EQ(pieces.extents.logical, whole.extents.logical);
-            EXPECT_EQ(pieces.extents.ink, whole.extents.ink);
-            EXPECT_EQ(pieces.width, whole.width);
-            EXPECT_EQ(pieces.height, whole.height);
-            ASSERT_EQ(pieces.glyphs.size(), whole.glyphs.size());
-            for (size_t g = 0; g < whole.glyphs.size(); ++g) {
-                EXPECT_TRUE(pieces.glyphs[g].key == whole.glyphs[g].key) << "glyph " << g;
-                EXPECT_EQ(pieces.glyphs[g].x, whole.glyphs[g].x) << "glyph " << g;
-                EXPECT_EQ(pieces.glyphs[g].y, whole.glyphs[g].y) << "glyph " << g;
+            const RasterizedText picture = rasterize(line.text, style);
+            forgetPiecesWithPango();
+            // The first line lays its pieces out, glyph by glyph; by the last, its pieces of
+            // several glyphs are given as one glyph each.
+            for (int use = 1; use <= kPieceUsesBeforeOneGlyph; ++use) {
+                SCOPED_TRACE("use " + std::to_string(use));
+                ASSERT_TRUE(layoutGlyphsWithPango(line.text, style, pieces));
+                EXPECT_EQ(pieces.extents.size, whole.extents.size);
+                EXPECT_EQ(pieces.extents.logical, whole.extents.logical);
+                EXPECT_EQ(pieces.extents.ink, whole.extents.ink);
+                EXPECT_EQ(pieces.width, whole.width);
+                EXPECT_EQ(pieces.height, whole.height);
+                const auto [differing, largest] = difference(assemble(pieces), picture.image);
+                EXPECT_EQ(differing, 0u) << "largest difference " << largest;
+                if (use == kPieceUsesBeforeOneGlyph) {
+                    EXPECT_LT(pieces.glyphs.size(), whole.glyphs.size());
+                }
+                if (use > 1)
+                    continue;
+                const std::vector<GlyphLayout::Placed> got = inked(pieces), expected = inked(whole);
+                ASSERT_EQ(got.size(), expected.size());
+                for (size_t g = 0; g < expected.size(); ++g) {
+                    EXPECT_TRUE(got[g].key == expected[g].key) << "glyph " << g;
+                    EXPECT_EQ(got[g].x, expected[g].x) << "glyph " << g;
+                    EXPECT_EQ(got[g].y, expected[g].y) << "glyph " << g;
+                }
             }
         }
     }
+}
+
+// Pieces drawn as one keep to a share of the text pages, so that single glyphs always find
+// room: past it, a word that keeps coming back stays glyph by glyph, still the same picture.
+// Run in a child process, since the share it uses up is kept for the process.
+TEST_F(GlyphLayoutTest, PiecesDrawnAsOneKeepToTheirShareOfThePages) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto fill = [] {
+        const TextStyle style = styleOf("sans", 200);
+        long pixels = 0;
+        int asOne = 0, glyphByGlyph = 0;
+        for (char a = 'A'; a <= 'Z' && glyphByGlyph < 3; ++a) {
+            const std::string word = std::string("Q") + a + "W";
+            GlyphLayout laid;
+            for (int use = 0; use < kPieceUsesBeforeOneGlyph; ++use) {
+                if (!layoutGlyphsWithPango(word, style, laid))
+                    std::_Exit(2);
+            }
+            if (laid.glyphs.size() == 1) {
+                if (glyphByGlyph > 0)
+                    std::_Exit(3);  // once refused, refused for good
+                ++asOne;
+                const GlyphImage image = rasterizeGlyph(laid.glyphs[0].key);
+                pixels += long(image.image.width) * image.image.height;
+            } else {
+                ++glyphByGlyph;
+            }
+            if (difference(assemble(laid), rasterize(word, style).image).first != 0)
+                std::_Exit(4);
+        }
+        const long share = long(TextAtlas::kPageSize) * TextAtlas::kPageSize;
+        std::_Exit(asOne > 1 && glyphByGlyph > 0 && pixels <= share ? 0 : 5);
+    };
+    EXPECT_EXIT(fill(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GlyphLayoutTest, TextsThatNeedTheWholePictureAreNotGivenAsGlyphs) {
