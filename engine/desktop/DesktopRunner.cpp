@@ -22,6 +22,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/Redraw.h"
 #include "engine/base/UserDefault.h"
+#include "engine/desktop/EarlyGLContext.h"
 #include "engine/desktop/GLContext.h"
 #include "engine/desktop/Host.h"
 #include "engine/desktop/JavaText.h"
@@ -549,6 +550,13 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
         }
     }
 
+    // The window's context is made from here on, on a worker, with the renderer's programs
+    // compiled and drawn once in it, while settings, the application and SDL's video start: the
+    // driver's first-use costs leave the first frame.
+    std::optional<EarlyGLContext> early;
+    if (!options.headless)
+        early.emplace();
+
     FileUtils::getInstance().setAssetRoot(options.assets.empty() ? defaultAssetRoot(executablePath)
                                                                  : options.assets);
     // Headless runs keep settings in memory unless told where: they never touch the player's.
@@ -594,6 +602,7 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     window.width = options.frameWidth;
     window.height = options.frameHeight;
     window.headless = options.headless;
+    window.early = early ? &*early : nullptr;
     auto& context = GLContext::getInstance();
     if (!context.open(window, &error)) {
         log("game: %s", error.c_str());

@@ -2,6 +2,7 @@
 
 #include <EGL/egl.h>
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <optional>
@@ -9,6 +10,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/desktop/DamagePresenter.h"
+#include "engine/desktop/EarlyGLContext.h"
+#include "engine/desktop/EglWindowContext.h"
 #include "engine/desktop/GLDriverPreload.h"
 #include "engine/desktop/HeapTrim.h"
 #include "engine/render/GL.h"
@@ -50,7 +53,15 @@ GLContext::~GLContext() = default;
 bool GLContext::open(const Options& options, std::string* error) {
     // Another run in the same process (tests): keep the context, give it a new window. Mesa
     // does not free everything of a destroyed context, and textures stay valid this way.
-    if (isOpen() && options.headless == _headless) {
+    if (_own && !options.headless) {
+        SDL_Window* window = createWindowFor(_own->visualId(), options);
+        if (window && attachWindow(window, *_own)) {
+            SDL_DestroyWindow(_window);
+            _window = window;
+            preserveBackBuffer();
+            return true;
+        }
+    } else if (isOpen() && options.headless == _headless) {
         Uint32 flags = SDL_WINDOW_OPENGL | (_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
         SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
@@ -77,8 +88,9 @@ bool GLContext::open(const Options& options, std::string* error) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // A window's first start spends most of its time connecting to the display and loading the
     // driver, one after the other; the preload lets the two overlap (joined when open returns).
+    // (A context made ahead has loaded it already.)
     std::optional<GLDriverPreload> preload;
-    if (!_headless && !SDL_WasInit(SDL_INIT_VIDEO))
+    if (!_headless && !options.early && !SDL_WasInit(SDL_INIT_VIDEO))
         preload.emplace();
     // On X11, EGL first: GLES's own interface, and it comes up faster than GLX on Mesa (about
     // 25 ms here, when SDL knows before its video starts); GLX when EGL gives no context.
@@ -98,9 +110,25 @@ bool GLContext::open(const Options& options, std::string* error) {
         close();
         return false;
     }
+    // The context made ahead, when there is one, goes to a window made for its config.
+    if (options.early && !_headless && driver && std::string(driver) == "x11") {
+        // The window is made while the worker may still be drawing in the context.
+        if (SDL_Window* window = createWindowFor(options.early->visualId(), options)) {
+            std::unique_ptr<EglWindowContext> early = options.early->take();
+            if (early && attachWindow(window, *early)) {
+                _window = window;
+                _own = early.release();
+                _gles = true;
+            } else if (!early) {
+                SDL_DestroyWindow(window);
+            }
+        }
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | (_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     bool fellBackToGlx = false;
     for (bool egl : {true, false}) {
+        if (_own)
+            break;
         fellBackToGlx = !egl;
         if (!egl) {
             // SDL keeps a display that tried EGL on EGL for GLES: its video starts afresh.
@@ -130,9 +158,10 @@ bool GLContext::open(const Options& options, std::string* error) {
         if (_context || !driver || std::string(driver) != "x11")
             break;
     }
-    if (!_context)
+    if (!_context && !_own)
         return fail("cannot create a GL context");
-    SDL_GL_MakeCurrent(_window, _context);
+    if (_context)
+        SDL_GL_MakeCurrent(_window, _context);
     _egl = !fellBackToGlx && driver && std::string(driver) != "offscreen";
     preserveBackBuffer();
     keepHeapBetweenFrames();
@@ -142,7 +171,9 @@ bool GLContext::open(const Options& options, std::string* error) {
         GLObjects::rebuildAfterContextLoss();
     }
     // Vsync paces windowed frames; headless frames are not paced at all.
-    if (!_headless && SDL_GL_SetSwapInterval(1) != 0)
+    if (_own && !_own->setSwapInterval(1))
+        log("GLContext: no vsync (eglSwapInterval failed); frames are paced by sleeping");
+    else if (!_own && !_headless && SDL_GL_SetSwapInterval(1) != 0)
         log("GLContext: no vsync (%s); frames are paced by sleeping", SDL_GetError());
     if (_headless)
         SDL_GL_SetSwapInterval(0);
@@ -166,11 +197,14 @@ bool GLContext::ensureOffscreen(std::string* error) {
 void GLContext::close() {
     _presenter.reset();
     _presenterWindow = 0;
-    if (_context) {
+    if (_context || _own) {
         GLObjects::forgetAll();
         _closedWithObjects = GLObjects::count() > 0;
-        SDL_GL_DeleteContext(_context);
+        if (_context)
+            SDL_GL_DeleteContext(_context);
         _context = nullptr;
+        delete _own;
+        _own = nullptr;
     }
     if (_window) {
         SDL_DestroyWindow(_window);
@@ -183,6 +217,18 @@ void GLContext::close() {
 }
 
 bool GLContext::replaceContext(std::string* error) {
+    if (_own && _window) {
+        std::string why;
+        if (!_own->replaceContext(&why)) {
+            if (error)
+                *error = "cannot make a new GL context: " + why;
+            log("GLContext: cannot make a new GL context: %s", why.c_str());
+            return false;
+        }
+        _own->setSwapInterval(1);
+        preserveBackBuffer();
+        return true;
+    }
     if (!_context || !_window) {
         if (error)
             *error = "no GL context to replace";
@@ -205,6 +251,10 @@ bool GLContext::replaceContext(std::string* error) {
 
 void GLContext::preserveBackBuffer() {
     _preserved = false;
+    if (_own) {
+        _preserved = _own->preserveBackBuffer();
+        return;
+    }
     if (_headless || !_egl)
         return;
     // Through SDL's loader: the same EGL library its context came from, and none linked here.
@@ -224,6 +274,27 @@ void GLContext::preserveBackBuffer() {
     setAttribute(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
     EGLint behaviour = 0;
     _preserved = query(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
+}
+
+SDL_Window* GLContext::createWindowFor(unsigned long visual, const Options& options) {
+    if (!visual)
+        return nullptr;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_SHOWN);
+    SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+    return window;
+}
+
+bool GLContext::attachWindow(SDL_Window* window, EglWindowContext& context) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
+        context.attach(info.info.x11.window, nullptr))
+        return true;
+    SDL_DestroyWindow(window);
+    return false;
 }
 
 Size GLContext::drawableSize() const {
@@ -258,7 +329,10 @@ void GLContext::swapBuffers(const FrameDamage& damage) {
             return;
         }
     }
-    SDL_GL_SwapWindow(_window);
+    if (_own)
+        _own->swapBuffers();
+    else
+        SDL_GL_SwapWindow(_window);
     _wholeSwapsAtSize = std::min(_wholeSwapsAtSize + 1, 2);
 }
 

@@ -12,6 +12,8 @@ struct SDL_Window;
 namespace eng::desktop {
 
 class DamagePresenter;
+class EarlyGLContext;
+class EglWindowContext;
 
 // The process's one window and GL context: GLES 2 through Mesa (desktop GL 2.1 when GLES is not
 // offered), 8-bit RGBA, 8-bit stencil, no depth buffer. Headless, SDL's offscreen video driver
@@ -23,6 +25,9 @@ public:
         int width = 360;
         int height = 720;
         bool headless = false;
+        // A context made ahead for the window (X11 through EGL): the window takes it, with what
+        // the driver compiled in it; when it has none, the window makes its own as usual.
+        EarlyGLContext* early = nullptr;
     };
 
     static GLContext& getInstance();
@@ -39,7 +44,7 @@ public:
     // (GLObjects::rebuildAfterContextLoss makes them again). False when no context can be made.
     bool replaceContext(std::string* error = nullptr);
 
-    bool isOpen() const { return _context != nullptr; }
+    bool isOpen() const { return _context != nullptr || _own != nullptr; }
     bool isHeadless() const { return _headless; }
     bool isGLES() const { return _gles; }
     SDL_Window* window() const { return _window; }
@@ -63,9 +68,16 @@ private:
     DamagePresenter* damagePresenter();
     // Asks EGL to preserve the window's back buffer across swaps; sets _preserved.
     void preserveBackBuffer();
+    // A window for an EGL config's X visual (no SDL GL in it); null when none can be made.
+    static SDL_Window* createWindowFor(unsigned long visual, const Options& options);
+    // `context` current on `window`, or false and the window destroyed.
+    static bool attachWindow(SDL_Window* window, EglWindowContext& context);
 
     SDL_Window* _window = nullptr;
-    void* _context = nullptr;
+    void* _context = nullptr;  // SDL's
+    // Or one made ahead (Options::early), deleted by close(). Like SDL's, it is left to the
+    // process's end otherwise: EGL may already be gone when static objects are destroyed.
+    EglWindowContext* _own = nullptr;
     bool _headless = false;
     bool _gles = false;
     bool _egl = false;

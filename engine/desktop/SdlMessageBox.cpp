@@ -5,13 +5,14 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/desktop/GLContext.h"
 
 namespace eng::desktop {
 
 namespace {
 
-// A window the player can see: SDL's video is up on a real display driver and a window holds
-// the GL context.
+// A window the player can see: SDL's video is up on a real display driver and the game's
+// window is open.
 SDL_Window* visibleWindow() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         return nullptr;
@@ -20,7 +21,7 @@ SDL_Window* visibleWindow() {
     if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
         return nullptr;
     }
-    return SDL_GL_GetCurrentWindow();
+    return GLContext::getInstance().window();
 }
 
 }  // namespace

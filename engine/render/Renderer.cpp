@@ -544,6 +544,62 @@ Renderer* Renderer::current() {
     return s_current;
 }
 
+bool Renderer::warmUpDriver() {
+    Program program = link("");
+    // A texture of odd size (as most pictures are), filtered as pictures are.
+    const uint8_t pixels[3 * 3 * 4] = {255, 255, 255, 255};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 3, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // One quad inside the target, laid out as the renderer's batches are.
+    const Vertex vertices[4] = {{-0.5f, -0.5f, Color4B(255, 255, 255, 255), 0, 0},
+                                {0.5f, -0.5f, Color4B(255, 255, 255, 255), 1, 0},
+                                {-0.5f, 0.5f, Color4B(255, 255, 255, 255), 0, 1},
+                                {0.5f, 0.5f, Color4B(255, 255, 255, 255), 1, 1}};
+    GLuint buffers[2] = {0, 0};
+    glGenBuffers(2, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kQuadPattern, kQuadPattern, GL_STATIC_DRAW);
+    for (GLuint a = 0; a < 3; ++a)
+        glEnableVertexAttribArray(a);
+    auto offset = [](size_t bytes) {
+        return reinterpret_cast<void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+    };
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), offset(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, u)));
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    // The state of nearly every draw: the plain program, premultiplied blending. What else a
+    // frame needs is built when first used, as before.
+    const float projection[4] = {1, 1, 0, 0};
+    glUseProgram(program.id);
+    glUniform4fv(program.projection, 1, projection);
+    glBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED.src, BlendFunc::ALPHA_PREMULTIPLIED.dst);
+    if (program.id)
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    // The draw runs now, on this thread, rather than at some later flush.
+    glFinish();
+    const bool ok = program.id && glGetError() == GL_NO_ERROR;
+    glUseProgram(0);
+    glDeleteProgram(program.id);
+    glDeleteBuffers(2, buffers);
+    glDeleteTextures(1, &texture);
+    return ok;
+}
+
 void Renderer::setPartialRedraw(bool on) {
     if (on && !_damage)
         _damage = std::make_unique<DamageTracker>();

@@ -77,6 +77,13 @@ public:
 
     // The renderer drawing right now (set between beginFrame and endFrame); null otherwise.
     static Renderer* current();
+    // Links the renderer's plain program in the current context and draws one quad with it in
+    // the common state (premultiplied blending, a linearly filtered RGBA texture), then deletes
+    // everything it made. A driver that builds its code on first use (Mesa's GLSL compiler,
+    // llvmpipe's LLVM) builds it here, on the calling thread, for this context and the format of
+    // its surface: the desktop does it on a worker before its window exists.
+    // False when the program did not link or GL reported an error.
+    static bool warmUpDriver();
 
     // Starts a frame into the bound framebuffer: `viewport` in framebuffer pixels, bottom-left
     // origin, showing the world rectangle (0, 0)-(designSize). Clears to `clearColor` unless

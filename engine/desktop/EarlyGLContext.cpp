@@ -1,0 +1,66 @@
+#include "engine/desktop/EarlyGLContext.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/render/Renderer.h"
+
+namespace eng::desktop {
+
+EarlyGLContext::EarlyGLContext(bool warmUp) {
+    const char* egl = std::getenv("SDL_VIDEO_X11_FORCE_EGL");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if ((egl && std::strcmp(egl, "0") == 0) || (driver && *driver && std::strcmp(driver, "x11") != 0) ||
+        !std::getenv("DISPLAY")) {
+        _error = "not an X11 window through EGL";
+        _haveVisual = true;
+        return;
+    }
+    _worker = std::thread([this, warmUp] {
+        auto tell = [this](unsigned long visual) {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _visual = visual;
+            _haveVisual = true;
+            _visualKnown.notify_all();
+        };
+        std::unique_ptr<EglWindowContext> context = EglWindowContext::create(&_error, tell);
+        if (context && !context->makeCurrentOnScratch()) {
+            context.reset();
+            _error = "the context cannot be made current";
+        }
+        if (context) {
+            _warmed = warmUp && Renderer::warmUpDriver();
+            context->releaseCurrent();
+        }
+        _context = std::move(context);
+    });
+}
+
+EarlyGLContext::~EarlyGLContext() {
+    join();
+}
+
+void EarlyGLContext::join() {
+    if (_worker.joinable())
+        _worker.join();
+}
+
+unsigned long EarlyGLContext::visualId() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    _visualKnown.wait(lock, [this] { return _haveVisual; });
+    return _visual;
+}
+
+std::unique_ptr<EglWindowContext> EarlyGLContext::take(std::string* error) {
+    join();
+    if (!_context && error)
+        *error = _error;
+    return std::move(_context);
+}
+
+bool EarlyGLContext::warmed() {
+    join();
+    return _warmed;
+}
+
+}  // namespace eng::desktop

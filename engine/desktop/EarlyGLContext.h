@@ -1,0 +1,49 @@
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/desktop/EglWindowContext.h"
+
+namespace eng::desktop {
+
+// The window's GL context, made on a worker while the launch goes on and SDL's video starts:
+// an EGL context on its own X connection (EglWindowContext), in which the renderer's programs
+// are compiled and drawn with once (Renderer::warmUpDriver). Mesa's GLSL compiler and llvmpipe
+// keep what they built with the context, so the window that takes it (GLContext::open) draws its
+// first frame warm. Nothing is logged here: without X11, EGL or a fitting config, or where the
+// environment keeps SDL on GLX (SDL_VIDEO_X11_FORCE_EGL=0), the window makes its context itself.
+class EarlyGLContext {
+public:
+    // `warmUp` false makes only the context.
+    explicit EarlyGLContext(bool warmUp = true);
+    // Waits for the worker; a context nobody took goes with it.
+    ~EarlyGLContext();
+    EarlyGLContext(const EarlyGLContext&) = delete;
+    EarlyGLContext& operator=(const EarlyGLContext&) = delete;
+
+    // The X visual the window needs, as soon as the worker knows it (the context and the warm-up
+    // may still be under way); 0 when there will be no context.
+    unsigned long visualId();
+    // Waits for the worker: its context, current on no thread, or null with `error` set. Once.
+    std::unique_ptr<EglWindowContext> take(std::string* error = nullptr);
+    // Whether the renderer's programs linked and drew in it (waits for the worker).
+    bool warmed();
+
+private:
+    void join();
+
+    std::mutex _mutex;
+    std::condition_variable _visualKnown;
+    bool _haveVisual = false;
+    unsigned long _visual = 0;
+    std::unique_ptr<EglWindowContext> _context;
+    std::string _error;
+    bool _warmed = false;
+    std::thread _worker;
+};
+
+}  // namespace eng::desktop

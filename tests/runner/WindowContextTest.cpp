@@ -1,0 +1,157 @@
+// The window's GL context under a real X server (Xvfb, started here): made ahead on a worker and
+// taken by the window, or made by SDL where there is none to take.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "engine/desktop/EarlyGLContext.h"
+#include "engine/desktop/GLContext.h"
+#include "engine/render/FrameBuffer.h"
+#include "engine/render/GL.h"
+
+// Last: Xlib's macros (None, Bool, Status; SDL_syswm.h brings them too) would clash with gtest.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+using eng::desktop::EarlyGLContext;
+using eng::desktop::GLContext;
+
+namespace {
+
+class WindowContext : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::string display = ":" + std::to_string(300 + getpid() % 600);
+        const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
+        s_server = fork();
+        if (s_server == 0) {
+            execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "640x800x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (std::filesystem::exists(socket))
+            setenv("DISPLAY", display.c_str(), 1);
+    }
+    static void TearDownTestSuite() {
+        GLContext::getInstance().close();
+        if (s_server > 0) {
+            kill(s_server, SIGTERM);
+            waitpid(s_server, nullptr, 0);
+        }
+    }
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no Xvfb to open windows on";
+    }
+    void TearDown() override { unsetenv("SDL_VIDEO_X11_FORCE_EGL"); }
+
+    // Clears the window to `green`, shows it, and reads the kept picture back.
+    static uint8_t showAndReadGreen(uint8_t green) {
+        glClearColor(0, green / 255.f, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        GLContext::getInstance().swapBuffers();
+        if (!GLContext::getInstance().preservesPicture()) {  // nothing kept: read before a swap
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        const eng::Image picture = eng::readFramebufferPixels(0, 0, 4, 4);
+        return picture.pixels.empty() ? 0 : picture.pixels[1];
+    }
+
+    // The green of what the X server shows in the window: the swap reached it. The swap goes
+    // over the driver's own connection, so look a few times.
+    static int shownGreen() {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(GLContext::getInstance().window(), &info) || info.subsystem != SDL_SYSWM_X11)
+            return -1;
+        Display* x = XOpenDisplay(nullptr);
+        if (!x)
+            return -1;
+        int green = -1;
+        for (int attempt = 0; attempt < 50 && green < 0; ++attempt) {
+            XSync(x, False);
+            if (XImage* image = XGetImage(x, info.info.x11.window, 1, 1, 1, 1, AllPlanes, ZPixmap)) {
+                const unsigned long pixel = XGetPixel(image, 0, 0);
+                if (pixel & image->green_mask)
+                    green = int((pixel & image->green_mask) >> 8);
+                XDestroyImage(image);
+            }
+            if (green < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        XCloseDisplay(x);
+        return green;
+    }
+
+    static inline pid_t s_server = -1;
+};
+
+TEST_F(WindowContext, TheWindowTakesTheContextMadeAheadAndKeepsItThroughLossAndNewWindows) {
+    EarlyGLContext early;
+    ASSERT_NE(early.visualId(), 0u);
+    EXPECT_TRUE(early.warmed()) << "the renderer's program linked and drew in it";
+    GLContext::Options options;
+    options.width = 90;
+    options.height = 160;
+    options.early = &early;
+    std::string error;
+    ASSERT_TRUE(GLContext::getInstance().open(options, &error)) << error;
+    EXPECT_EQ(early.take(), nullptr) << "the window took it";
+    EXPECT_TRUE(GLContext::getInstance().isGLES());
+    EXPECT_TRUE(GLContext::getInstance().preservesPicture()) << "Mesa's X11 EGL keeps the back buffer";
+    EXPECT_EQ(GLContext::getInstance().drawableSize(), eng::Size(90, 160));
+    EXPECT_EQ(showAndReadGreen(200), 200);
+    EXPECT_EQ(shownGreen(), 200) << "the window shows the frame swapped";
+
+    ASSERT_TRUE(GLContext::getInstance().replaceContext(&error)) << error;
+    EXPECT_EQ(showAndReadGreen(100), 100);
+
+    options.width = 120;
+    options.early = nullptr;
+    ASSERT_TRUE(GLContext::getInstance().open(options, &error)) << error;
+    EXPECT_EQ(GLContext::getInstance().drawableSize(), eng::Size(120, 160));
+    EXPECT_EQ(showAndReadGreen(50), 50);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Where nothing is made ahead, or the environment keeps SDL on GLX, SDL makes the context.
+TEST_F(WindowContext, WithoutAContextMadeAheadSdlMakesOne) {
+    struct Case {
+        const char* what;
+        bool forceGlx;
+        bool early;
+    };
+    for (const Case& c : {Case{"no context made ahead", false, false}, Case{"GLX asked for", true, true}}) {
+        SCOPED_TRACE(c.what);
+        GLContext::getInstance().close();
+        if (c.forceGlx)
+            setenv("SDL_VIDEO_X11_FORCE_EGL", "0", 1);
+        EarlyGLContext early;
+        if (c.forceGlx) {
+            EXPECT_EQ(early.visualId(), 0u);
+        }
+        GLContext::Options options;
+        options.width = 64;
+        options.height = 64;
+        options.early = c.early ? &early : nullptr;
+        std::string error;
+        ASSERT_TRUE(GLContext::getInstance().open(options, &error)) << error;
+        EXPECT_EQ(GLContext::getInstance().drawableSize(), eng::Size(64, 64));
+        EXPECT_EQ(showAndReadGreen(150), 150);
+        EXPECT_EQ(shownGreen(), 150);
+        unsetenv("SDL_VIDEO_X11_FORCE_EGL");
+    }
+}
+
+}  // namespace
