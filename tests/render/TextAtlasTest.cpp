@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -129,8 +130,8 @@ TEST_F(TextAtlasTest, AnotherRasterizersGlyphsAreDrawnAfresh) {
         if (!entry || !entry->slot.valid())
             return -1;
         const auto& page = TextAtlas::getInstance().pagePixels(entry->slot.page);
-        const auto x = size_t(entry->u0 * float(TextAtlas::kPageSize) + 0.5f);
-        const auto y = size_t(entry->v0 * float(TextAtlas::kPageSize) + 0.5f);
+        const auto x = size_t(std::lround(entry->u0 * float(TextAtlas::kPageSize)));
+        const auto y = size_t(std::lround(entry->v0 * float(TextAtlas::kPageSize)));
         return int(page[(y * size_t(TextAtlas::kPageSize) + x) * 4]);
     };
     eng::text::setTextRasterizer(std::make_shared<SquareGlyphs>(90));
