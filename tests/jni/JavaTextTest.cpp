@@ -20,6 +20,7 @@
 #include "engine/nodes/Node.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/TextAtlas.h"
+#include "tests/support/GlyphAssembly.h"
 #include "tests/support/GoldenImage.h"
 
 namespace {
@@ -359,30 +360,13 @@ TEST_F(JavaText, LabelsGoOnSharedAtlasPages) {
     }
 }
 
-// The glyphs of a layout drawn one over another (premultiplied "over") on a transparent image of
-// the layout's size, cut at its edges as the whole picture is.
+// The glyphs composited as a label drawn from them shows them.
 eng::Image assemble(JavaTextRasterizer& rasterizer, const GlyphLayout& laid) {
-    eng::Image image;
-    image.width = laid.width;
-    image.height = laid.height;
-    image.premultiplied = true;
-    image.pixels.assign(size_t(image.width) * size_t(image.height) * 4, 0);
-    for (const GlyphLayout::Placed& placed : laid.glyphs) {
-        const GlyphImage glyph = rasterizer.rasterizeGlyph(placed.key);
+    return gametest::assembleGlyphs(laid, [&](const eng::text::GlyphKey& key) {
+        eng::text::GlyphImage glyph = rasterizer.rasterizeGlyph(key);
         EXPECT_FALSE(glyph.failed);
-        for (int y = 0; y < glyph.image.height; ++y) {
-            for (int x = 0; x < glyph.image.width; ++x) {
-                const int px = placed.x + glyph.left + x, py = placed.y + glyph.top + y;
-                if (px < 0 || py < 0 || px >= image.width || py >= image.height)
-                    continue;
-                const uint8_t* src = glyph.image.pixel(x, y);
-                uint8_t* dst = image.pixel(px, py);
-                for (int c = 0; c < 4; ++c)
-                    dst[c] = uint8_t(src[c] + (dst[c] * (255 - src[3]) + 127) / 255);
-            }
-        }
-    }
-    return image;
+        return glyph;
+    });
 }
 
 // A one-line label put together from glyphs drawn alone is the label drawn whole: the same

@@ -10,6 +10,7 @@
 #include "engine/desktop/PangoTextRasterizer.h"
 #include "engine/render/TextAtlas.h"
 #include "engine/text/TextRasterizer.h"
+#include "tests/support/GlyphAssembly.h"
 #include "tests/text/TextAssets.h"
 
 using namespace eng;
@@ -30,29 +31,9 @@ TextStyle styleOf(const std::string& font, float size, Size box = {}, HAlign h =
     return style;
 }
 
-// The glyphs composited one over another (premultiplied "over") on a transparent image of the
-// layout's size, cut at its edges as the whole picture is.
+// The glyphs composited as a label drawn from them shows them.
 Image assemble(const GlyphLayout& laid) {
-    Image image;
-    image.width = laid.width;
-    image.height = laid.height;
-    image.premultiplied = true;
-    image.pixels.assign(size_t(image.width) * size_t(image.height) * 4, 0);
-    for (const GlyphLayout::Placed& placed : laid.glyphs) {
-        const GlyphImage glyph = rasterizeGlyph(placed.key);
-        for (int y = 0; y < glyph.image.height; ++y) {
-            for (int x = 0; x < glyph.image.width; ++x) {
-                const int px = placed.x + glyph.left + x, py = placed.y + glyph.top + y;
-                if (px < 0 || py < 0 || px >= image.width || py >= image.height)
-                    continue;
-                const uint8_t* src = glyph.image.pixel(x, y);
-                uint8_t* dst = image.pixel(px, py);
-                for (int c = 0; c < 4; ++c)
-                    dst[c] = uint8_t(src[c] + (dst[c] * (255 - src[3]) + 127) / 255);
-            }
-        }
-    }
-    return image;
+    return gametest::assembleGlyphs(laid, [](const eng::text::GlyphKey& key) { return rasterizeGlyph(key); });
 }
 
 // Channels that differ between two images of the same size, and by how much at most.
