@@ -16,8 +16,9 @@ class EarlyGLContext;
 class EglWindowContext;
 
 // The process's one window and GL context: GLES 2 through Mesa (desktop GL 2.1 when GLES is not
-// offered), 8-bit RGBA, 8-bit stencil, no depth buffer. Headless, SDL's offscreen video driver
-// renders through EGL without any display server.
+// offered), 8-bit RGBA, 8-bit stencil, no depth asked for (Mesa packs stencil with a depth
+// buffer nothing clears or tests). Headless, SDL's offscreen video driver renders through EGL
+// without any display server.
 class GLContext {
 public:
     struct Options {
