@@ -603,6 +603,7 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     window.height = options.frameHeight;
     window.headless = options.headless;
     window.early = early ? &*early : nullptr;
+    window.takeContextLater = true;
     auto& context = GLContext::getInstance();
     if (!context.open(window, &error)) {
         log("game: %s", error.c_str());
@@ -620,8 +621,15 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     {
         Runner runner(options);
         s_renderer = &runner.renderer();
-        if (!app->applicationDidFinishLaunching()) {
+        // The application starts (its scenes made, no GL yet) while the context made ahead
+        // finishes its warm-up on the worker; the window takes it before the first frame.
+        const bool launched = app->applicationDidFinishLaunching();
+        const bool contextReady = context.finishOpening(&error);
+        if (!launched) {
             log("game: the application did not start");
+            code = 1;
+        } else if (!contextReady) {
+            log("game: %s", error.c_str());
             code = 1;
         } else {
             // The sound library loads while the first frames draw, before any sound is asked

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/desktop/DamagePresenter.h"
@@ -51,6 +52,8 @@ GLContext& GLContext::getInstance() {
 GLContext::~GLContext() = default;
 
 bool GLContext::open(const Options& options, std::string* error) {
+    if (_pending && !finishOpening(error))
+        return false;
     // Another run in the same process (tests): keep the context, give it a new window. Mesa
     // does not free everything of a destroyed context, and textures stay valid this way.
     if (_own && !options.headless) {
@@ -114,16 +117,41 @@ bool GLContext::open(const Options& options, std::string* error) {
     if (options.early && !_headless && driver && std::string(driver) == "x11") {
         // The window is made while the worker may still be drawing in the context.
         if (SDL_Window* window = createWindowFor(options.early->visualId(), options)) {
-            std::unique_ptr<EglWindowContext> early = options.early->take();
-            if (early && attachWindow(window, *early)) {
-                _window = window;
-                _own = early.release();
-                _gles = true;
-            } else if (!early) {
-                SDL_DestroyWindow(window);
-            }
+            _window = window;
+            _pending = options.early;
+            _pendingOptions = options;
+            if (options.takeContextLater)
+                return true;
+            return finishOpening(error);
         }
     }
+    return makeContext(options, error);
+}
+
+bool GLContext::finishOpening(std::string* error) {
+    if (!_pending)
+        return isOpen();
+    EarlyGLContext* pending = std::exchange(_pending, nullptr);
+    SDL_Window* window = std::exchange(_window, nullptr);
+    std::unique_ptr<EglWindowContext> early = pending->take();
+    if (early && attachWindow(window, *early)) {
+        _window = window;
+        _own = early.release();
+        _gles = true;
+    } else if (!early) {
+        SDL_DestroyWindow(window);
+    }
+    return makeContext(_pendingOptions, error);
+}
+
+bool GLContext::makeContext(const Options& options, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error)
+            *error = what + ": " + SDL_GetError();
+        close();
+        return false;
+    };
+    const char* driver = SDL_GetCurrentVideoDriver();
     Uint32 flags = SDL_WINDOW_OPENGL | (_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     bool fellBackToGlx = false;
     for (bool egl : {true, false}) {
@@ -195,6 +223,7 @@ bool GLContext::ensureOffscreen(std::string* error) {
 }
 
 void GLContext::close() {
+    _pending = nullptr;  // its owner drops the context nobody took
     _presenter.reset();
     _presenterWindow = 0;
     if (_context || _own) {

@@ -29,6 +29,10 @@ public:
         // A context made ahead for the window (X11 through EGL): the window takes it, with what
         // the driver compiled in it; when it has none, the window makes its own as usual.
         EarlyGLContext* early = nullptr;
+        // With `early`: open returns once the window is made, and the context is taken by
+        // finishOpening, so the caller's own start overlaps the end of the driver's warm-up.
+        // Until then no GL call may be made on the window.
+        bool takeContextLater = false;
     };
 
     static GLContext& getInstance();
@@ -37,6 +41,9 @@ public:
     // False with `error` set when no window or context can be made. An open context of the same
     // kind is kept and moved to a new window of the new size.
     bool open(const Options& options, std::string* error);
+    // Takes the context made ahead (Options::takeContextLater), waiting for its worker; where
+    // there is none to take, makes one as open would have. True at once when nothing is pending.
+    bool finishOpening(std::string* error = nullptr);
     // Opens a small headless context unless one is open (tests, tools).
     bool ensureOffscreen(std::string* error = nullptr);
     void close();
@@ -45,7 +52,7 @@ public:
     // (GLObjects::rebuildAfterContextLoss makes them again). False when no context can be made.
     bool replaceContext(std::string* error = nullptr);
 
-    bool isOpen() const { return _context != nullptr || _own != nullptr; }
+    bool isOpen() const { return _context != nullptr || _own != nullptr || _pending != nullptr; }
     bool isHeadless() const { return _headless; }
     bool isGLES() const { return _gles; }
     SDL_Window* window() const { return _window; }
@@ -69,6 +76,9 @@ private:
     DamagePresenter* damagePresenter();
     // Asks EGL to preserve the window's back buffer across swaps; sets _preserved.
     void preserveBackBuffer();
+    // The window's context through SDL, after EGL then GLX, unless one was taken; then vsync,
+    // the kept back buffer and the log line. False (closed) when there is none.
+    bool makeContext(const Options& options, std::string* error);
     // A window for an EGL config's X visual (no SDL GL in it); null when none can be made.
     static SDL_Window* createWindowFor(unsigned long visual, const Options& options);
     // `context` current on `window`, or false and the window destroyed.
@@ -79,6 +89,9 @@ private:
     // Or one made ahead (Options::early), deleted by close(). Like SDL's, it is left to the
     // process's end otherwise: EGL may already be gone when static objects are destroyed.
     EglWindowContext* _own = nullptr;
+    // The context made ahead that the window (made for its visual) takes at finishOpening.
+    EarlyGLContext* _pending = nullptr;
+    Options _pendingOptions;
     bool _headless = false;
     bool _gles = false;
     bool _egl = false;

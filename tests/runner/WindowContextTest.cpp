@@ -125,6 +125,53 @@ TEST_F(WindowContext, TheWindowTakesTheContextMadeAheadAndKeepsItThroughLossAndN
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// The game opens its window first and takes the context once the application has started: until
+// then nothing is current on the window's thread, and a window closed before it took the context
+// leaves nothing behind that a later open trips on.
+TEST_F(WindowContext, AContextTakenLaterDrawsAsOneTakenAtOnce) {
+    for (const bool takeBeforeClosing : {true, false}) {
+        SCOPED_TRACE(takeBeforeClosing ? "taken" : "closed before it was taken");
+        GLContext::getInstance().close();
+        {
+            EarlyGLContext early;
+            ASSERT_NE(early.visualId(), 0u);
+            GLContext::Options options;
+            options.width = 72;
+            options.height = 96;
+            options.early = &early;
+            options.takeContextLater = true;
+            std::string error;
+            ASSERT_TRUE(GLContext::getInstance().open(options, &error)) << error;
+            EXPECT_TRUE(GLContext::getInstance().isOpen());
+            EXPECT_NE(GLContext::getInstance().window(), nullptr);
+            EXPECT_EQ(GLContext::getInstance().drawableSize(), eng::Size(72, 96))
+                << "known before the context";
+            EXPECT_EQ(glGetString(GL_VERSION), nullptr) << "nothing current before it is taken";
+            if (takeBeforeClosing) {
+                ASSERT_TRUE(GLContext::getInstance().finishOpening(&error)) << error;
+                EXPECT_EQ(early.take(), nullptr) << "the window took it";
+                EXPECT_TRUE(GLContext::getInstance().isGLES());
+                EXPECT_TRUE(GLContext::getInstance().preservesPicture());
+                EXPECT_EQ(showAndReadGreen(120), 120);
+                EXPECT_EQ(shownGreen(), 120);
+                EXPECT_TRUE(GLContext::getInstance().finishOpening(&error))
+                    << "once taken, nothing is left to do";
+            } else {
+                GLContext::getInstance().close();
+                EXPECT_FALSE(GLContext::getInstance().isOpen());
+                EXPECT_FALSE(GLContext::getInstance().finishOpening(&error));
+            }
+        }  // the worker's context, when nobody took it, goes with it
+        GLContext::Options plain;
+        plain.width = 64;
+        plain.height = 64;
+        std::string error;
+        ASSERT_TRUE(GLContext::getInstance().open(plain, &error)) << error;
+        EXPECT_EQ(showAndReadGreen(80), 80);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+}
+
 // Where nothing is made ahead, or the environment keeps SDL on GLX, SDL makes the context.
 TEST_F(WindowContext, WithoutAContextMadeAheadSdlMakesOne) {
     struct Case {
