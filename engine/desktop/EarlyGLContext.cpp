@@ -29,7 +29,7 @@ EarlyGLContext::EarlyGLContext(bool warmUp) {
             _error = "the context cannot be made current";
         }
         if (context) {
-            _warmed = warmUp && Renderer::warmUpDriver();
+            _program = warmUp ? Renderer::warmUpDriver() : 0;
             context->releaseCurrent();
         }
         _context = std::move(context);
@@ -58,9 +58,9 @@ std::unique_ptr<EglWindowContext> EarlyGLContext::take(std::string* error) {
     return std::move(_context);
 }
 
-bool EarlyGLContext::warmed() {
+unsigned EarlyGLContext::warmed() {
     join();
-    return _warmed;
+    return _program;
 }
 
 }  // namespace eng::desktop

@@ -30,8 +30,9 @@ public:
     unsigned long visualId();
     // Waits for the worker: its context, current on no thread, or null with `error` set. Once.
     std::unique_ptr<EglWindowContext> take(std::string* error = nullptr);
-    // Whether the renderer's programs linked and drew in it (waits for the worker).
-    bool warmed();
+    // The renderer's plain program, linked and drawn with in the context (Renderer::warmUpDriver),
+    // or 0 when it was not warmed up (waits for the worker).
+    unsigned warmed();
 
 private:
     void join();
@@ -42,7 +43,7 @@ private:
     unsigned long _visual = 0;
     std::unique_ptr<EglWindowContext> _context;
     std::string _error;
-    bool _warmed = false;
+    unsigned _program = 0;
     std::thread _worker;
 };
 

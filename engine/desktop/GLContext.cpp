@@ -17,6 +17,7 @@
 #include "engine/desktop/HeapTrim.h"
 #include "engine/render/GL.h"
 #include "engine/render/GLObjects.h"
+#include "engine/render/Renderer.h"
 
 namespace eng::desktop {
 namespace {
@@ -138,6 +139,8 @@ bool GLContext::finishOpening(std::string* error) {
         _window = window;
         _own = early.release();
         _gles = true;
+        // The renderer draws with the program the worker compiled, and llvmpipe's code for it.
+        Renderer::adoptWarmedProgram(pending->warmed());
     } else if (!early) {
         SDL_DestroyWindow(window);
     }
@@ -224,6 +227,7 @@ bool GLContext::ensureOffscreen(std::string* error) {
 
 void GLContext::close() {
     _pending = nullptr;  // its owner drops the context nobody took
+    Renderer::adoptWarmedProgram(0);
     _presenter.reset();
     _presenterWindow = 0;
     if (_context || _own) {
@@ -246,6 +250,7 @@ void GLContext::close() {
 }
 
 bool GLContext::replaceContext(std::string* error) {
+    Renderer::adoptWarmedProgram(0);  // it goes with the old context
     if (_own && _window) {
         std::string why;
         if (!_own->replaceContext(&why)) {

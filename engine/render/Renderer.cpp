@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/render/DamageTracker.h"
@@ -73,6 +74,8 @@ GLuint compile(GLenum type, const std::string& source) {
     return shader;
 }
 
+Program usingProgram(GLuint id);
+
 Program link(const std::string& defines) {
     Program p;
     // GLSL ES 1.00 on GLES; desktop GL contexts take the 1.20 dialect with empty precisions.
@@ -103,6 +106,13 @@ Program link(const std::string& defines) {
         p.id = 0;
         return p;
     }
+    return usingProgram(p.id);
+}
+
+// A linked program of the renderer's shaders, its uniforms found and its sampler on unit 0.
+Program usingProgram(GLuint id) {
+    Program p;
+    p.id = id;
     p.projection = glGetUniformLocation(p.id, "u_projection");
     p.texture = glGetUniformLocation(p.id, "u_texture");
     p.alphaThreshold = glGetUniformLocation(p.id, "u_alphaThreshold");
@@ -110,6 +120,9 @@ Program link(const std::string& defines) {
     glUniform1i(p.texture, 0);
     return p;
 }
+
+// The program warmUpDriver linked, for the next renderer set up in its context.
+GLuint s_warmedProgram = 0;
 
 // A clip rectangle: the GL scissor box (pixels of the target) and the same box in world units.
 struct Clip {
@@ -207,7 +220,8 @@ struct Renderer::Impl {
     bool setUpGL() {
         if (glReady || glFailed)
             return glReady;
-        plain = link("");
+        // The program the driver was warmed up with has its code built already.
+        plain = s_warmedProgram ? usingProgram(std::exchange(s_warmedProgram, 0)) : link("");
         alphaTest = link("#define ALPHA_TEST 1\n");
         if (!plain.id || !alphaTest.id) {
             glFailed = true;
@@ -544,7 +558,11 @@ Renderer* Renderer::current() {
     return s_current;
 }
 
-bool Renderer::warmUpDriver() {
+void Renderer::adoptWarmedProgram(unsigned program) {
+    s_warmedProgram = program;
+}
+
+unsigned Renderer::warmUpDriver() {
     Program program = link("");
     // A texture of odd size (as most pictures are), filtered as pictures are.
     const uint8_t pixels[3 * 3 * 4] = {255, 255, 255, 255};
@@ -594,10 +612,11 @@ bool Renderer::warmUpDriver() {
     glFinish();
     const bool ok = program.id && glGetError() == GL_NO_ERROR;
     glUseProgram(0);
-    glDeleteProgram(program.id);
+    if (!ok && program.id)
+        glDeleteProgram(program.id);
     glDeleteBuffers(2, buffers);
     glDeleteTextures(1, &texture);
-    return ok;
+    return ok ? program.id : 0;
 }
 
 void Renderer::setPartialRedraw(bool on) {

@@ -79,11 +79,16 @@ public:
     static Renderer* current();
     // Links the renderer's plain program in the current context and draws one quad with it in
     // the common state (premultiplied blending, a linearly filtered RGBA texture), then deletes
-    // everything it made. A driver that builds its code on first use (Mesa's GLSL compiler,
+    // what else it made. A driver that builds its code on first use (Mesa's GLSL compiler,
     // llvmpipe's LLVM) builds it here, on the calling thread, for this context and the format of
-    // its surface: the desktop does it on a worker before its window exists.
-    // False when the program did not link or GL reported an error.
-    static bool warmUpDriver();
+    // its surface: the desktop does it on a worker before its window exists. The program is
+    // kept, since llvmpipe keeps the code it built with the program object: give it to
+    // adoptWarmedProgram. 0 when the program did not link or GL reported an error (nothing kept).
+    static unsigned warmUpDriver();
+    // The program warmUpDriver returned, now in the context current on this thread: the next
+    // renderer to set up its GL objects uses it as its plain program instead of linking one.
+    // 0 forgets one not yet used (its context is going); it is not deleted.
+    static void adoptWarmedProgram(unsigned program);
 
     // Starts a frame into the bound framebuffer: `viewport` in framebuffer pixels, bottom-left
     // origin, showing the world rectangle (0, 0)-(designSize). Clears to `clearColor` unless

@@ -14,8 +14,10 @@
 
 #include "engine/desktop/EarlyGLContext.h"
 #include "engine/desktop/GLContext.h"
+#include "engine/nodes/Layer.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/GL.h"
+#include "engine/render/Renderer.h"
 
 // Last: Xlib's macros (None, Bool, Status; SDL_syswm.h brings them too) would clash with gtest.
 #include <SDL_syswm.h>
@@ -68,6 +70,22 @@ protected:
         return picture.pixels.empty() ? 0 : picture.pixels[1];
     }
 
+    // A fresh renderer's first frame into the window: a green layer over it, read back before
+    // any swap; `program` is the one it drew with.
+    static uint8_t drawnGreen(uint8_t green, GLint* program) {
+        const eng::Size size = GLContext::getInstance().drawableSize();
+        eng::Renderer renderer;
+        eng::LayerColor* layer =
+            eng::LayerColor::create(eng::Color4B(0, green, 0, 255), size.width, size.height);
+        renderer.beginFrame(eng::Rect(0, 0, size.width, size.height), size);
+        layer->visit(renderer, eng::AffineTransform::IDENTITY, 0);
+        renderer.endFrame();
+        glGetIntegerv(GL_CURRENT_PROGRAM, program);
+        const eng::Image picture = eng::readFramebufferPixels(0, 0, 4, 4);
+        eng::AutoreleasePool::getInstance().clear();
+        return picture.pixels.empty() ? 0 : picture.pixels[1];
+    }
+
     // The green of what the X server shows in the window: the swap reached it. The swap goes
     // over the driver's own connection, so look a few times.
     static int shownGreen() {
@@ -100,7 +118,7 @@ protected:
 TEST_F(WindowContext, TheWindowTakesTheContextMadeAheadAndKeepsItThroughLossAndNewWindows) {
     EarlyGLContext early;
     ASSERT_NE(early.visualId(), 0u);
-    EXPECT_TRUE(early.warmed()) << "the renderer's program linked and drew in it";
+    EXPECT_NE(early.warmed(), 0u) << "the renderer's program linked and drew in it";
     GLContext::Options options;
     options.width = 90;
     options.height = 160;
@@ -116,6 +134,10 @@ TEST_F(WindowContext, TheWindowTakesTheContextMadeAheadAndKeepsItThroughLossAndN
 
     ASSERT_TRUE(GLContext::getInstance().replaceContext(&error)) << error;
     EXPECT_EQ(showAndReadGreen(100), 100);
+    GLint program = 0;
+    EXPECT_EQ(drawnGreen(70, &program), 70)
+        << "a program of its own: the warmed one went with the old context";
+    EXPECT_NE(program, 0);
 
     options.width = 120;
     options.early = nullptr;
@@ -152,6 +174,10 @@ TEST_F(WindowContext, AContextTakenLaterDrawsAsOneTakenAtOnce) {
                 EXPECT_EQ(early.take(), nullptr) << "the window took it";
                 EXPECT_TRUE(GLContext::getInstance().isGLES());
                 EXPECT_TRUE(GLContext::getInstance().preservesPicture());
+                GLint program = 0;
+                EXPECT_EQ(drawnGreen(90, &program), 90);
+                EXPECT_EQ(GLuint(program), early.warmed())
+                    << "the first renderer draws with the warmed program";
                 EXPECT_EQ(showAndReadGreen(120), 120);
                 EXPECT_EQ(shownGreen(), 120);
                 EXPECT_TRUE(GLContext::getInstance().finishOpening(&error))
