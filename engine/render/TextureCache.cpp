@@ -4,6 +4,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/render/DecodeWorkers.h"
 #include "engine/render/Image.h"
 
 namespace eng {
@@ -30,11 +31,25 @@ void TextureCache::prefetchImage(const std::string& filename) {
     std::string full = FileUtils::getInstance().fullPathForFilename(filename);
     if (full.empty() || _textures.at(full) || _prefetched.count(full))
         return;
+    if (!_workers)
+        _workers = std::make_unique<DecodeWorkers>(DecodeWorkers::defaultThreads());
+    auto prefetch = std::make_shared<Prefetch>();
+    prefetch->path = full;
+    std::future<Decoded> decoded = prefetch->decoded.get_future();
     // The worker touches nothing shared: a path in, pixels or an error out.
-    _prefetched.emplace(full, std::async(std::launch::async, decodeFile, full));
+    _workers->post([prefetch] {
+        if (!prefetch->claimed.exchange(true))
+            prefetch->decoded.set_value(decodeFile(prefetch->path));
+    });
+    _prefetched.emplace(std::move(full), std::make_pair(std::move(prefetch), std::move(decoded)));
 }
 
 void TextureCache::discardPrefetched() {
+    for (auto& [path, pending] : _prefetched) {
+        // Not started: no worker will. Started: its worker is still reading or decoding.
+        if (pending.first->claimed.exchange(true))
+            pending.second.wait();
+    }
     _prefetched.clear();
 }
 
@@ -44,7 +59,8 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         return cached;
     Decoded decoded;
     if (auto pending = _prefetched.find(key); pending != _prefetched.end()) {
-        decoded = pending->second.get();
+        Prefetch& prefetch = *pending->second.first;
+        decoded = prefetch.claimed.exchange(true) ? pending->second.second.get() : decodeFile(prefetch.path);
         _prefetched.erase(pending);
     } else {
         ++_decodedInPlace;
@@ -88,13 +104,13 @@ size_t TextureCache::removeUnusedTextures() {
             unused.push_back(key);
     for (const std::string& key : unused)
         _textures.erase(key);
-    _prefetched.clear();
+    discardPrefetched();
     return unused.size();
 }
 
 void TextureCache::removeAllTextures() {
     _textures.clear();
-    _prefetched.clear();
+    discardPrefetched();
 }
 
 }  // namespace eng

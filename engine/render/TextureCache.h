@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <future>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -10,6 +12,8 @@
 
 namespace eng {
 
+class DecodeWorkers;
+
 // Textures decoded from asset files, shared by full path.
 class TextureCache {
 public:
@@ -18,12 +22,15 @@ public:
     // The texture of an asset file (PNG or JPEG, premultiplied at load); null with one log line
     // per name when it is missing or cannot be decoded.
     Texture2D* addImage(const std::string& filename);
-    // Starts decoding an asset file on a worker thread, so that the later addImage of the same
-    // name only has to take the pixels. Nothing is cached or logged until that addImage, which
-    // waits for the worker if it is still busy: the outcome is the same whenever it finishes.
-    // A name already cached, already prefetched or missing is left alone.
+    // Starts decoding an asset file on one of a few worker threads (DecodeWorkers; oldest
+    // request first), so that the later addImage of the same name only has to take the pixels.
+    // Nothing is cached or logged until that addImage, which waits for the worker if it is still
+    // busy, or decodes the file itself if no worker has started it: the outcome is the same
+    // whenever and wherever it is decoded. A name already cached, already prefetched or missing
+    // is left alone.
     void prefetchImage(const std::string& filename);
-    // Drops the prefetched images nobody asked for (after their workers finish).
+    // Drops the prefetched images nobody asked for: those not started are never decoded, those
+    // being decoded are waited for.
     void discardPrefetched();
     size_t prefetchedCount() const { return _prefetched.size(); }
     // How many addImage calls decoded on the caller's thread (nothing prefetched for them).
@@ -48,10 +55,20 @@ private:
     };
     static Decoded decodeFile(const std::string& path);
 
+    // One picture asked for ahead: whoever claims it first (a worker, or the addImage that
+    // wants it) decodes it; a claim by discardPrefetched means nobody does.
+    struct Prefetch {
+        std::string path;
+        std::atomic<bool> claimed{false};
+        std::promise<Decoded> decoded;
+    };
+
     Map<std::string, Texture2D*> _textures;
-    // By full path, like the textures.
-    std::unordered_map<std::string, std::future<Decoded>> _prefetched;
+    // By full path, like the textures; with their futures (a worker's claim sets the value).
+    std::unordered_map<std::string, std::pair<std::shared_ptr<Prefetch>, std::future<Decoded>>> _prefetched;
     size_t _decodedInPlace = 0;
+    // Last, so they stop (and drop what they have not started) before the rest goes.
+    std::unique_ptr<DecodeWorkers> _workers;
 };
 
 }  // namespace eng

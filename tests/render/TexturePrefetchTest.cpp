@@ -1,8 +1,14 @@
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/DecodeWorkers.h"
 #include "tests/render/RenderFixture.h"
 
 using gametest::pixelAt;
@@ -83,6 +89,77 @@ TEST_F(TexturePrefetchTest, UnclaimedPrefetchesAreDiscardedAndCachedNamesSkipped
     cache.discardPrefetched();
     EXPECT_EQ(cache.prefetchedCount(), 0u);
     EXPECT_NE(cache.addImage("disc.png"), nullptr);  // decoded on the spot after a discard
+}
+
+// More pictures than workers: each comes out as decoded on the spot, whether a worker had it or
+// the asking thread took it back, and a discard right after the requests waits for nothing lost.
+TEST_F(TexturePrefetchTest, ManyPrefetchesComeOutAsDecodedOnTheSpot) {
+    auto& cache = eng::TextureCache::getInstance();
+    const std::vector<std::string> names = {"quad.png", "atlas.png", "disc.png", "nine.png", "red.jpg"};
+    auto drawn = [](eng::Texture2D* t) {
+        auto* root = eng::Node::create();
+        auto* sprite = eng::Sprite::createWithTexture(t);
+        sprite->setAnchorPoint(eng::Vec2(0, 0));
+        root->addChild(sprite);
+        return gametest::renderToImage(*root, t->getPixelsWide(), t->getPixelsHigh()).pixels;
+    };
+    std::vector<std::vector<uint8_t>> direct;
+    for (const std::string& name : names) {
+        eng::Texture2D* texture = cache.addImage(name);
+        ASSERT_NE(texture, nullptr) << name;
+        direct.push_back(drawn(texture));
+        EXPECT_FALSE(direct.back().empty());
+    }
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        cache.removeAllTextures();
+        for (const std::string& name : names)
+            cache.prefetchImage(name);
+        if (round == 2) {  // given up at once: later asks decode on the spot
+            cache.discardPrefetched();
+            EXPECT_EQ(cache.prefetchedCount(), 0u);
+        }
+        for (size_t i = 0; i < names.size(); ++i) {
+            eng::Texture2D* texture = cache.addImage(names[i]);
+            ASSERT_NE(texture, nullptr) << names[i];
+            EXPECT_EQ(drawn(texture), direct[i]) << names[i];
+        }
+        EXPECT_EQ(cache.prefetchedCount(), 0u);
+    }
+}
+
+TEST(DecodeWorkers, RunJobsOldestFirstAndFinishTheRunningOneWhenStopped) {
+    std::mutex mutex;
+    std::vector<int> order;
+    std::promise<void> allRan;
+    {
+        eng::DecodeWorkers workers(1);
+        EXPECT_EQ(workers.threads(), 1u);
+        for (int i = 0; i < 6; ++i)
+            workers.post([&, i] {
+                std::lock_guard<std::mutex> lock(mutex);
+                order.push_back(i);
+                if (i == 5)
+                    allRan.set_value();
+            });
+        allRan.get_future().wait();
+    }
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+
+    std::atomic<bool> finished{false};
+    std::promise<void> started;
+    {
+        eng::DecodeWorkers workers(2);
+        workers.post([&] {
+            started.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            finished = true;
+        });
+        started.get_future().wait();
+    }  // stopping waits for the job under way
+    EXPECT_TRUE(finished);
+    EXPECT_GE(eng::DecodeWorkers::defaultThreads(), 2u);
+    EXPECT_LE(eng::DecodeWorkers::defaultThreads(), 4u);
 }
 
 TEST(Texture2DPixels, TakesABufferOfTheRightLengthOnly) {

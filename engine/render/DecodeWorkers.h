@@ -1,0 +1,38 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace eng {
+
+// A fixed handful of threads that run posted jobs, oldest first. A start posts tens of pictures
+// at once: a thread each would compete with the start itself (the GL driver's warm-up, the first
+// frame) for the cores, and creating them costs as much again.
+class DecodeWorkers {
+public:
+    explicit DecodeWorkers(unsigned threads);
+    // Jobs not started are dropped; running ones finish first.
+    ~DecodeWorkers();
+    DecodeWorkers(const DecodeWorkers&) = delete;
+    DecodeWorkers& operator=(const DecodeWorkers&) = delete;
+
+    void post(std::function<void()> job);
+    unsigned threads() const { return unsigned(_threads.size()); }
+    // A quarter of the cores, at least two and at most four.
+    static unsigned defaultThreads();
+
+private:
+    void work();
+
+    std::mutex _mutex;
+    std::condition_variable _posted;
+    std::deque<std::function<void()>> _jobs;
+    bool _stopping = false;
+    std::vector<std::thread> _threads;
+};
+
+}  // namespace eng
