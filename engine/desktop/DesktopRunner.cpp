@@ -624,6 +624,10 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
         // The application starts (its scenes made, no GL yet) while the context made ahead
         // finishes its warm-up on the worker; the window takes it before the first frame.
         const bool launched = app->applicationDidFinishLaunching();
+        // The window's first events (mapped, shown, exposed: a few trips to the X server) are
+        // fetched meanwhile too; they stay queued for the first frame, as they would have.
+        if (!options.headless)
+            SDL_PumpEvents();
         const bool contextReady = context.finishOpening(&error);
         if (!launched) {
             log("game: the application did not start");
