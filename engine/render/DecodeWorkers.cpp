@@ -1,9 +1,16 @@
 #include "engine/render/DecodeWorkers.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <utility>
 
 namespace eng {
+namespace {
+
+constexpr int kNiceness = 5;
+
+}  // namespace
 
 DecodeWorkers::DecodeWorkers(unsigned threads) {
     for (unsigned i = 0; i < std::max(threads, 1u); ++i)
@@ -34,6 +41,10 @@ void DecodeWorkers::post(std::function<void()> job) {
 }
 
 void DecodeWorkers::work() {
+    // A little below the threads a frame waits for (the frame's own, the GL driver's): at a
+    // start they share the cores with the window's and the first frame's work. On Linux (and so
+    // on Android) this is the calling thread's niceness alone.
+    setpriority(PRIO_PROCESS, 0, kNiceness);
     for (;;) {
         std::function<void()> job;
         {

@@ -9,9 +9,10 @@
 
 namespace eng {
 
-// A fixed handful of threads that run posted jobs, oldest first. A start posts tens of pictures
-// at once: a thread each would compete with the start itself (the GL driver's warm-up, the first
-// frame) for the cores, and creating them costs as much again.
+// A fixed handful of threads that run posted jobs, oldest first, at a slightly lower priority
+// (niceness 5) than the threads a frame waits for. A start posts tens of pictures at once: a
+// thread each would compete with the start itself (the GL driver's warm-up, the first frame)
+// for the cores, and creating them costs as much again.
 class DecodeWorkers {
 public:
     explicit DecodeWorkers(unsigned threads);

@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -128,7 +130,7 @@ TEST_F(TexturePrefetchTest, ManyPrefetchesComeOutAsDecodedOnTheSpot) {
     }
 }
 
-TEST(DecodeWorkers, RunJobsOldestFirstAndFinishTheRunningOneWhenStopped) {
+TEST(DecodeWorkers, RunJobsOldestFirstBelowTheCallersPriorityAndFinishTheRunningOneWhenStopped) {
     std::mutex mutex;
     std::vector<int> order;
     std::promise<void> allRan;
@@ -145,6 +147,16 @@ TEST(DecodeWorkers, RunJobsOldestFirstAndFinishTheRunningOneWhenStopped) {
         allRan.get_future().wait();
     }
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+
+    // The workers run a little below the caller, and the caller keeps its own priority.
+    const int before = getpriority(PRIO_PROCESS, 0);
+    std::promise<int> niceness;
+    {
+        eng::DecodeWorkers workers(1);
+        workers.post([&] { niceness.set_value(getpriority(PRIO_PROCESS, 0)); });
+        EXPECT_GE(niceness.get_future().get(), 5);
+    }
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), before);
 
     std::atomic<bool> finished{false};
     std::promise<void> started;
