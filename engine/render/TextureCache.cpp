@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.h"
 
+#include <exception>
 #include <vector>
 
 #include "engine/base/FileUtils.h"
@@ -38,8 +39,13 @@ void TextureCache::prefetchImage(const std::string& filename) {
     std::future<Decoded> decoded = prefetch->decoded.get_future();
     // The worker touches nothing shared: a path in, pixels or an error out.
     _workers->post([prefetch] {
-        if (!prefetch->claimed.exchange(true))
+        if (prefetch->claimed.exchange(true))
+            return;
+        try {
             prefetch->decoded.set_value(decodeFile(prefetch->path));
+        } catch (...) {  // the addImage that takes it meets it, as if it had decoded the file itself
+            prefetch->decoded.set_exception(std::current_exception());
+        }
     });
     _prefetched.emplace(std::move(full), std::make_pair(std::move(prefetch), std::move(decoded)));
 }
