@@ -27,6 +27,8 @@ class Texture2D;
 // drawn pixels, or nothing of its stencil does and it is not inverted) is not replayed at all:
 // no stencil clear, no stencil write, no batch. Its content would have left every pixel as it
 // was, and every level clears its own bit when it begins, so no later level depends on it.
+// (Levels begun inside another level's stencil, and the level around them, are replayed as
+// recorded.)
 class DamageTracker {
 public:
     DamageTracker() = default;
@@ -120,7 +122,7 @@ private:
     std::vector<bool> _previousPaired;
     std::vector<bool> _currentPaired;
     // For a BeginStencil command whose level shows nothing, the index of its EndStencil; 0 for
-    // every other command. Kept from frame to frame, as the scratch of the search below.
+    // every other command. It and the open levels are kept, so a frame allocates nothing.
     std::vector<uint32_t> _skipTo;
     struct OpenLevel {
         uint32_t begin;
