@@ -10,7 +10,8 @@
 // Timed per frame, from the start of the frame (labels' text set, the Director's frame with its
 // draw) to after the swap: process CPU, frame-thread CPU, wall. Prints "RESULT," with the
 // peer's columns (program switches and buffer uploads are not counted here: -1), and before it
-// the quads drawn per frame and the text's new glyphs and uploads in the timed frames.
+// the quads and glDrawElements calls per frame, the frame thread's CPU in the Director's frame,
+// the glFinish and the swap (medians), and the text's new glyphs and uploads in the timed frames.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -160,7 +161,10 @@ int main(int argc, char** argv) {
     director.runWithScene(scene);
 
     std::vector<double> cpu, thr, wall, fin, finCpu;
-    unsigned long draws = 0, quads = 0;
+    // The frame thread's CPU in each part of the timed frame: the Director's frame (text, nodes,
+    // draw submission), the glFinish, the swap.
+    std::vector<double> thrFrame, thrFinish, thrSwap;
+    unsigned long draws = 0, glDraws = 0, quads = 0;
     double loopWall0 = 0, loopCpu0 = 0;
     size_t glyphs0 = 0, uploads0 = 0;
     for (int f = 0; f < warmup + frames; ++f) {
@@ -193,6 +197,7 @@ int main(int argc, char** argv) {
             lines[size_t(l)]->setString(text);
         }
         director.mainLoop(1.0f / 60);
+        const double t1Frame = ms(CLOCK_THREAD_CPUTIME_ID);
         double fw0 = 0, fc0 = 0;
         if (finish) {
             fw0 = ms(CLOCK_MONOTONIC);
@@ -203,6 +208,7 @@ int main(int argc, char** argv) {
                 glFinish();
         }
         const double fw1 = ms(CLOCK_MONOTONIC), fc1 = ms(CLOCK_PROCESS_CPUTIME_ID);
+        const double t1Finish = ms(CLOCK_THREAD_CPUTIME_ID);
         context.swapBuffers();
         const double c1 = ms(CLOCK_PROCESS_CPUTIME_ID), t1 = ms(CLOCK_THREAD_CPUTIME_ID),
                      w1 = ms(CLOCK_MONOTONIC);
@@ -212,7 +218,11 @@ int main(int argc, char** argv) {
             wall.push_back(w1 - w0);
             fin.push_back(finish ? fw1 - fw0 : 0);
             finCpu.push_back(finish ? fc1 - fc0 : 0);
+            thrFrame.push_back(t1Frame - t0);
+            thrFinish.push_back(t1Finish - t1Frame);
+            thrSwap.push_back(t1 - t1Finish);
             draws += renderer.getLastFrameStats().drawCalls;
+            glDraws += renderer.getLastFrameStats().glDraws;
             quads += renderer.getLastFrameStats().quads;
         }
     }
@@ -222,10 +232,13 @@ int main(int argc, char** argv) {
     const double drainedWall = ms(CLOCK_MONOTONIC) - loopWall0,
                  drainedCpu = ms(CLOCK_PROCESS_CPUTIME_ID) - loopCpu0;
     const double fr = frames > 0 ? frames : 1;
-    // Per frame: sprites' and text's quads; and in all the timed frames, glyphs (or pieces
+    // Per frame: sprites' and text's quads, the glDrawElements calls, the three parts' thread CPU;
+    // and in all the timed frames, glyphs (or pieces
     // drawn as one) new to the glyph cache and sub-uploads to the text pages.
-    std::printf("QUADS=%.1f\nNEW_GLYPHS=%zu\nTEXT_UPLOADS=%zu\n", double(quads) / fr,
-                GlyphCache::getInstance().rasterized() - glyphs0,
+    std::printf("QUADS=%.1f\nGL_DRAWS=%.2f\nTHREAD_CPU_FRAME_FINISH_SWAP=%.4f,%.4f,%.4f\n",
+                double(quads) / fr, double(glDraws) / fr, median(thrFrame), median(thrFinish),
+                median(thrSwap));
+    std::printf("NEW_GLYPHS=%zu\nTEXT_UPLOADS=%zu\n", GlyphCache::getInstance().rasterized() - glyphs0,
                 TextAtlas::getInstance().subUploads() - uploads0);
     std::printf(
         "RESULT,%d,%d,%d,%d,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.2f,%d,%d,%.4f,%.4f,%."
