@@ -233,8 +233,8 @@ int main(int argc, char** argv) {
                  drainedCpu = ms(CLOCK_PROCESS_CPUTIME_ID) - loopCpu0;
     const double fr = frames > 0 ? frames : 1;
     // Per frame: sprites' and text's quads, the glDrawElements calls, the three parts' thread CPU;
-    // and in all the timed frames, glyphs (or pieces
-    // drawn as one) new to the glyph cache and sub-uploads to the text pages.
+    // and in all the timed frames, glyphs (or pieces drawn as one) new to the glyph cache and
+    // sub-uploads to the text pages.
     std::printf("QUADS=%.1f\nGL_DRAWS=%.2f\nTHREAD_CPU_FRAME_FINISH_SWAP=%.4f,%.4f,%.4f\n",
                 double(quads) / fr, double(glDraws) / fr, median(thrFrame), median(thrFinish),
                 median(thrSwap));
