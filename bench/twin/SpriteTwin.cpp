@@ -6,12 +6,13 @@
 // usage: sprite_twin NSPRITES NTEXT FINISH [FRAMES] [WARMUP] [SPRITE_PNG]
 //   FINISH 0: none, 1: glFinish inside the timed frame, 2: glFlush.
 //   NEAREST=1: nearest texture filtering (the peer's default); TEXT_ONCE=1: the lines' text is
-//   set once, not every frame.
+//   set once, not every frame; PHASES=1: the frame thread's CPU in the frame's parts, below.
 // Timed per frame, from the start of the frame (labels' text set, the Director's frame with its
 // draw) to after the swap: process CPU, frame-thread CPU, wall. Prints "RESULT," with the
 // peer's columns (program switches and buffer uploads are not counted here: -1), and before it
-// the quads and glDrawElements calls per frame, the frame thread's CPU in the Director's frame,
-// the glFinish and the swap (medians), and the text's new glyphs and uploads in the timed frames.
+// the quads and glDrawElements calls per frame, with PHASES=1 the frame thread's CPU in the
+// Director's frame, the glFinish and the swap (medians), and the text's new glyphs and uploads
+// in the timed frames.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -161,8 +162,10 @@ int main(int argc, char** argv) {
     director.runWithScene(scene);
 
     std::vector<double> cpu, thr, wall, fin, finCpu;
-    // The frame thread's CPU in each part of the timed frame: the Director's frame (text, nodes,
-    // draw submission), the glFinish, the swap.
+    // With PHASES=1, the frame thread's CPU in each part of the timed frame: the Director's frame
+    // (text, nodes, draw submission), the glFinish, the swap. Off by default: each reading is a
+    // system call inside the timed frame, which the peer's frame does not make.
+    const bool phases = std::getenv("PHASES") != nullptr;
     std::vector<double> thrFrame, thrFinish, thrSwap;
     unsigned long draws = 0, glDraws = 0, quads = 0;
     double loopWall0 = 0, loopCpu0 = 0;
@@ -197,7 +200,7 @@ int main(int argc, char** argv) {
             lines[size_t(l)]->setString(text);
         }
         director.mainLoop(1.0f / 60);
-        const double t1Frame = ms(CLOCK_THREAD_CPUTIME_ID);
+        const double t1Frame = phases ? ms(CLOCK_THREAD_CPUTIME_ID) : 0;
         double fw0 = 0, fc0 = 0;
         if (finish) {
             fw0 = ms(CLOCK_MONOTONIC);
@@ -208,7 +211,7 @@ int main(int argc, char** argv) {
                 glFinish();
         }
         const double fw1 = ms(CLOCK_MONOTONIC), fc1 = ms(CLOCK_PROCESS_CPUTIME_ID);
-        const double t1Finish = ms(CLOCK_THREAD_CPUTIME_ID);
+        const double t1Finish = phases ? ms(CLOCK_THREAD_CPUTIME_ID) : 0;
         context.swapBuffers();
         const double c1 = ms(CLOCK_PROCESS_CPUTIME_ID), t1 = ms(CLOCK_THREAD_CPUTIME_ID),
                      w1 = ms(CLOCK_MONOTONIC);
@@ -218,9 +221,11 @@ int main(int argc, char** argv) {
             wall.push_back(w1 - w0);
             fin.push_back(finish ? fw1 - fw0 : 0);
             finCpu.push_back(finish ? fc1 - fc0 : 0);
-            thrFrame.push_back(t1Frame - t0);
-            thrFinish.push_back(t1Finish - t1Frame);
-            thrSwap.push_back(t1 - t1Finish);
+            if (phases) {
+                thrFrame.push_back(t1Frame - t0);
+                thrFinish.push_back(t1Finish - t1Frame);
+                thrSwap.push_back(t1 - t1Finish);
+            }
             draws += renderer.getLastFrameStats().drawCalls;
             glDraws += renderer.getLastFrameStats().glDraws;
             quads += renderer.getLastFrameStats().quads;
@@ -235,9 +240,10 @@ int main(int argc, char** argv) {
     // Per frame: sprites' and text's quads, the glDrawElements calls, the three parts' thread CPU;
     // and in all the timed frames, glyphs (or pieces drawn as one) new to the glyph cache and
     // sub-uploads to the text pages.
-    std::printf("QUADS=%.1f\nGL_DRAWS=%.2f\nTHREAD_CPU_FRAME_FINISH_SWAP=%.4f,%.4f,%.4f\n",
-                double(quads) / fr, double(glDraws) / fr, median(thrFrame), median(thrFinish),
-                median(thrSwap));
+    std::printf("QUADS=%.1f\nGL_DRAWS=%.2f\n", double(quads) / fr, double(glDraws) / fr);
+    if (phases)
+        std::printf("THREAD_CPU_FRAME_FINISH_SWAP=%.4f,%.4f,%.4f\n", median(thrFrame), median(thrFinish),
+                    median(thrSwap));
     std::printf("NEW_GLYPHS=%zu\nTEXT_UPLOADS=%zu\n", GlyphCache::getInstance().rasterized() - glyphs0,
                 TextAtlas::getInstance().subUploads() - uploads0);
     std::printf(
