@@ -6,7 +6,8 @@
 // usage: sprite_twin NSPRITES NTEXT FINISH [FRAMES] [WARMUP] [SPRITE_PNG]
 //   FINISH 0: none, 1: glFinish inside the timed frame, 2: glFlush.
 //   NEAREST=1: nearest texture filtering (the peer's default); TEXT_ONCE=1: the lines' text is
-//   set once, not every frame; PHASES=1: the frame thread's CPU in the frame's parts, below.
+//   set once, not every frame; PHASES=1: the frame thread's CPU in the frame's parts, below;
+//   SCREENSHOT=file.png: the last frame's picture.
 // Timed per frame, from the start of the frame (labels' text set, the Director's frame with its
 // draw) to after the swap: process CPU, frame-thread CPU, wall. Prints "RESULT," with the
 // peer's columns (program switches and buffer uploads are not counted here: -1), and before it
@@ -25,6 +26,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/FrameBuffer.h"
 #include "engine/render/GL.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/Image.h"
@@ -234,6 +236,10 @@ int main(int argc, char** argv) {
     const double loopWall = ms(CLOCK_MONOTONIC) - loopWall0,
                  loopCpu = ms(CLOCK_PROCESS_CPUTIME_ID) - loopCpu0;
     glFinish();
+    if (const char* shot = std::getenv("SCREENSHOT")) {  // the last frame, to compare builds
+        if (!readFramebufferPixels(0, 0, kWidth, kHeight).savePNG(shot))
+            std::fprintf(stderr, "sprite_twin: cannot write %s\n", shot);
+    }
     const double drainedWall = ms(CLOCK_MONOTONIC) - loopWall0,
                  drainedCpu = ms(CLOCK_PROCESS_CPUTIME_ID) - loopCpu0;
     const double fr = frames > 0 ? frames : 1;
