@@ -128,8 +128,6 @@ struct Target {
     GLuint framebuffer = 0;
     Rect viewport;  // pixels
     Size world;
-    // Whether GL's viewport is twice this target's, centred on it (see applyTarget).
-    bool guarded = false;
 };
 
 // A batch holds at most this many vertices (16-bit indices).
@@ -144,10 +142,6 @@ static_assert(sizeof(Quad) == 4 * sizeof(Vertex), "a quad is four vertices in a 
 struct Renderer::Impl {
     bool glReady = false;
     bool glFailed = false;
-    // The GL renderer, looked at once per context (softwareRasterizer).
-    bool rasterizerKnown = false;
-    bool software = false;
-    GLint maxViewport[2] = {0, 0};
     bool rebuildWanted = false;
     Program plain;
     Program alphaTest;
@@ -252,9 +246,7 @@ struct Renderer::Impl {
 
     void applyProjection(Program& p) {
         const Target& t = targets.back();
-        // Halved exactly where the viewport is doubled: the same pixels to the last bit.
-        const float k = t.guarded ? 0.5f : 1.0f;
-        const float projection[4] = {2.0f / t.world.width * k, 2.0f / t.world.height * k, -k, -k};
+        const float projection[4] = {2.0f / t.world.width, 2.0f / t.world.height, -1.0f, -1.0f};
         if (std::equal(projection, projection + 4, p.appliedProjection))
             return;
         glUniform4fv(p.projection, 1, projection);
@@ -340,15 +332,11 @@ struct Renderer::Impl {
     // others, those wholly outside not at all. The order stays as submitted, and a triangle
     // comes out the same from either path. False when one draw of everything is as good.
     bool findRuns(size_t perPrimitive) {
-        const Target& target = targets.back();
-        const Size& world = target.world;
+        const Size& world = targets.back().world;
         // Well inside by far more than the projection's rounding, so a vertex counted inside is
         // never clipped; vertices near the edge count as across it, which is only slower.
         constexpr float kMargin = 1.0f / 64;
-        // A guarded target clips only at the guard's edge, half the target beyond each side.
-        const float gx = target.guarded ? world.width / 2 : 0, gy = target.guarded ? world.height / 2 : 0;
-        const ClipBox inside{kMargin - gx, kMargin - gy, world.width + gx - kMargin,
-                             world.height + gy - kMargin};
+        const ClipBox inside{kMargin, kMargin, world.width - kMargin, world.height - kMargin};
         const ClipBox reach{-kMargin, -kMargin, world.width + kMargin, world.height + kMargin};
 
         // One pass over the primitives, each judged by its bounds: inside, across the edge, or
@@ -413,39 +401,11 @@ struct Renderer::Impl {
         }
     }
 
-    // Mesa's software rasterisers have no guard band while a depth or stencil buffer is attached
-    // (the window has a stencil): every triangle across the viewport's edge goes through the
-    // clipper, the dearest part of a sprite's draw. A viewport twice the target's, centred on it,
-    // with the projection halved, puts the pixels exactly where they were (a halving and a
-    // doubling are exact in floating point) and leaves the clipping to the rasteriser, which
-    // draws only inside the framebuffer anyway. GPUs clip with a guard band of their own.
-    bool softwareRasterizer() {
-        if (!rasterizerKnown) {
-            const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-            const std::string gl = name ? name : "";
-            GLint dims[2] = {0, 0};
-            glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
-            maxViewport[0] = dims[0];
-            maxViewport[1] = dims[1];
-            software = gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos;
-            rasterizerKnown = true;
-        }
-        return software;
-    }
-
     void applyTarget() {
-        Target& t = targets.back();
+        const Target& t = targets.back();
         glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-        const auto x = GLint(std::lround(t.viewport.origin.x)), y = GLint(std::lround(t.viewport.origin.y));
-        const auto w = GLsizei(std::lround(t.viewport.size.width)),
-                   h = GLsizei(std::lround(t.viewport.size.height));
-        // Even sizes only: the doubled viewport's centre must stay on the same pixel boundary.
-        t.guarded = softwareRasterizer() && w > 0 && h > 0 && w % 2 == 0 && h % 2 == 0 &&
-                    2 * w <= maxViewport[0] && 2 * h <= maxViewport[1];
-        if (t.guarded)
-            glViewport(x - w / 2, y - h / 2, 2 * w, 2 * h);
-        else
-            glViewport(x, y, w, h);
+        glViewport(GLint(std::lround(t.viewport.origin.x)), GLint(std::lround(t.viewport.origin.y)),
+                   GLsizei(std::lround(t.viewport.size.width)), GLsizei(std::lround(t.viewport.size.height)));
         // Code that switches targets (RenderTexture) may run GL of its own around the switch.
         appliedProgram = nullptr;
         appliedTexture = 0;
@@ -566,7 +526,6 @@ void Renderer::forgetGLObjects() {
     d.appliedTexture = 0;
     d.appliedIndexBuffer = 0;
     d.attribsReady = false;
-    d.rasterizerKnown = false;
     d.glFailed = false;
     d.glReady = false;
     d.rebuildWanted = d.rebuildWanted || wasReady;
