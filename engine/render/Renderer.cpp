@@ -829,6 +829,18 @@ Renderer::Batch* Renderer::prepareBatch(Texture2D*& texture, const BlendFunc& bl
     if (!texture)
         texture = d.white;
     const bool alphaTest = d.writingStencil && d.alphaThreshold < 1;
+    // Most submissions are more of the batch being filled.
+    if (texture == d.batchTexture && blend == d.batchBlend && alphaTest == d.batchAlphaTest &&
+        clipped == Clipped::Inside && !d.batchScissored && d.vertices.size() + vertexCount <= kMaxVertices &&
+        d.batchIndexCount + indexCount <= kMaxIndices)
+        return nullptr;
+    return changeBatch(texture, blend, alphaTest, vertices, vertexCount, indexCount, clipped);
+}
+
+Renderer::Batch* Renderer::changeBatch(Texture2D* texture, const BlendFunc& blend, bool alphaTest,
+                                       const Vertex* vertices, size_t vertexCount, size_t indexCount,
+                                       Clipped clipped) {
+    Impl& d = *_impl;
     // Whether the pending batch's scissor (if any) lets this submission through as it must be.
     bool scissorFits = true;
     if (clipped == Clipped::NeedsScissor)
@@ -896,16 +908,22 @@ void Renderer::submitClippedQuads(Texture2D* texture, const Quad* quads, size_t 
 }
 
 void Renderer::appendQuad(const Quad& quad, Batch* earlier) {
+    if (earlier) {
+        appendQuadToEarlier(quad, *earlier);
+        return;
+    }
     Impl& d = *_impl;
-    if (earlier)
-        d.exchange(*earlier);
     const auto base = uint16_t(d.vertices.size());
     d.vertices.insert(d.vertices.end(), &quad.bl, &quad.bl + 4);
     if (!d.batchQuadsOnly)
         d.appendQuadIndices(base);
     d.batchIndexCount += 6;
-    if (earlier)
-        d.exchange(*earlier);
+}
+
+void Renderer::appendQuadToEarlier(const Quad& quad, Batch& earlier) {
+    _impl->exchange(earlier);
+    appendQuad(quad, nullptr);
+    _impl->exchange(earlier);
 }
 
 void Renderer::submitTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,

@@ -175,8 +175,12 @@ private:
     // oldest one set aside is drawn when there is no room) and a new one begins.
     Batch* prepareBatch(Texture2D*& texture, const BlendFunc& blend, const Vertex* vertices,
                         size_t vertexCount, size_t indexCount, Clipped clipped);
+    // The rest of prepareBatch, for a submission that is not simply more of the batch being filled.
+    Batch* changeBatch(Texture2D* texture, const BlendFunc& blend, bool alphaTest, const Vertex* vertices,
+                       size_t vertexCount, size_t indexCount, Clipped clipped);
     void submitClippedQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend);
     void appendQuad(const Quad& quad, Batch* earlier);
+    void appendQuadToEarlier(const Quad& quad, Batch& earlier);
 
     struct Impl;
     std::unique_ptr<Impl> _impl;
