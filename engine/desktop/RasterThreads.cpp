@@ -9,7 +9,7 @@
 
 namespace eng::desktop {
 namespace {
-constexpr long kPixelsPerThread = 131072;
+constexpr long kPixelsPerThread = 65536;
 const char* const kVariable = "LP_NUM_THREADS";
 }  // namespace
 

@@ -5,7 +5,7 @@
 namespace eng::desktop {
 
 // How many rasteriser threads Mesa's software GL (llvmpipe) should start for frames of
-// `pixels` on a machine of `cores`: one per 131,072 pixels (half a 360 x 720 window), at least
+// `pixels` on a machine of `cores`: one per 65,536 pixels (four for a 360 x 720 window), at least
 // one, at most one a core. By default llvmpipe starts one a core, and every flush wakes them all
 // however small the frame; for a phone-sized window most of them only wake, meet and sleep again.
 int rasterThreadsFor(long pixels, unsigned cores);
