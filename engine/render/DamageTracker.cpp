@@ -299,12 +299,83 @@ FrameDamage DamageTracker::finish(double wholeShare) {
     return damage;
 }
 
+namespace {
+
+// Whether a recorded draw is submitted when the frame is drawn inside `clip`: geometry that
+// cannot touch a pixel being drawn is left out (for the GL, every draw costs its vertices,
+// clipping and binning even where the scissor rejects it all).
+bool reaches(const PixelRect& bounds, const PixelRect* clip) {
+    return !bounds.empty() && (!clip || !bounds.intersection(*clip).empty());
+}
+
+// The renderer's deepest stencil level that clips; deeper ones are drawn unclipped.
+constexpr size_t kStencilLevels = 8;
+
+}  // namespace
+
+void DamageTracker::findLevelsShowingNothing(const Frame& frame, const PixelRect* clip) {
+    const size_t n = frame.commands.size();
+    _skipTo.assign(n, 0);
+    _openLevels.clear();
+    uint32_t scissorDepth = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const Command& c = frame.commands[k];
+        switch (c.op) {
+            case Op::Quads:
+            case Op::Triangles:
+                if (!_openLevels.empty() && reaches(c.bounds, clip)) {
+                    OpenLevel& level = _openLevels.back();
+                    (level.inContent ? level.contentReaches : level.stencilReaches) = true;
+                }
+                break;
+            case Op::PushScissor:
+                ++scissorDepth;
+                break;
+            case Op::PopScissor:
+                --scissorDepth;
+                break;
+            case Op::BeginStencil: {
+                // A level inside another's stencil writes colour in its content; such nesting
+                // is left exactly as recorded, both levels.
+                const bool inStencil = !_openLevels.empty() && !_openLevels.back().inContent;
+                if (inStencil)
+                    _openLevels.back().keep = true;
+                _openLevels.push_back({uint32_t(k), scissorDepth});
+                _openLevels.back().keep = inStencil;
+                break;
+            }
+            case Op::StencilContent:
+                if (!_openLevels.empty())
+                    _openLevels.back().inContent = true;
+                break;
+            case Op::EndStencil: {
+                if (_openLevels.empty())
+                    break;
+                const OpenLevel level = _openLevels.back();
+                _openLevels.pop_back();
+                const bool clips = _openLevels.size() < kStencilLevels;
+                const bool inverted = frame.commands[level.begin].inverted;
+                const bool showsNothing =
+                    !level.contentReaches || (clips && !inverted && !level.stencilReaches);
+                if (showsNothing && !level.keep && level.scissorDepth == scissorDepth) {
+                    _skipTo[level.begin] = uint32_t(k);
+                } else if (!_openLevels.empty()) {
+                    OpenLevel& outer = _openLevels.back();
+                    (outer.inContent ? outer.contentReaches : outer.stencilReaches) = true;
+                }
+                break;
+            }
+        }
+    }
+}
+
 void DamageTracker::replayFrame(const Frame& frame, Renderer& renderer, const PixelRect* clip) {
-    for (const Command& c : frame.commands) {
-        // Geometry that cannot touch a pixel being drawn is left out: for the GL, every draw
-        // costs its vertices, clipping and binning even where the scissor rejects it all.
+    findLevelsShowingNothing(frame, clip);
+    const size_t n = frame.commands.size();
+    for (size_t k = 0; k < n; ++k) {
+        const Command& c = frame.commands[k];
         const bool geometry = c.op == Op::Quads || c.op == Op::Triangles;
-        if (geometry && (c.bounds.empty() || (clip && c.bounds.intersection(*clip).empty())))
+        if (geometry && !reaches(c.bounds, clip))
             continue;
         switch (c.op) {
             case Op::Quads:
@@ -324,6 +395,10 @@ void DamageTracker::replayFrame(const Frame& frame, Renderer& renderer, const Pi
                 renderer.popScissor();
                 break;
             case Op::BeginStencil:
+                if (_skipTo[k] != 0) {
+                    k = _skipTo[k];  // on to the level's end, which is left out too
+                    break;
+                }
                 renderer.beginStencil(c.threshold, c.inverted);
                 break;
             case Op::StencilContent:
@@ -336,7 +411,7 @@ void DamageTracker::replayFrame(const Frame& frame, Renderer& renderer, const Pi
     }
 }
 
-void DamageTracker::replay(Renderer& renderer, const FrameDamage& damage) const {
+void DamageTracker::replay(Renderer& renderer, const FrameDamage& damage) {
     replayFrame(_previous, renderer, damage.kind == FrameDamage::Kind::Region ? &damage.rect : nullptr);
 }
 

@@ -22,6 +22,13 @@ class Texture2D;
 // pixel and cut by its scissor). A stencil level's begin clears the whole frame's bit, so an
 // unpaired stencil command damages everything. Textures of the recorded frames are retained, so
 // a texture freed and another made at its address cannot pass for it.
+//
+// A stencil level that shows nothing where the frame is drawn (no content inside it reaches the
+// drawn pixels, or nothing of its stencil does and it is not inverted) is not replayed at all:
+// no stencil clear, no stencil write, no batch. Its content would have left every pixel as it
+// was, and every level clears its own bit when it begins, so no later level depends on it.
+// (Levels begun inside another level's stencil, and the level around them, are replayed as
+// recorded.)
 class DamageTracker {
 public:
     DamageTracker() = default;
@@ -47,7 +54,7 @@ public:
     FrameDamage finish(double wholeShare = 0.5);
     // Submits the frame just finished to `renderer` (between its beginFrame and endFrame),
     // leaving out geometry outside what `damage` draws.
-    void replay(Renderer& renderer, const FrameDamage& damage) const;
+    void replay(Renderer& renderer, const FrameDamage& damage);
     // Submits what was recorded of this frame so far, which is then drawn another way to its end
     // (a render target inside the frame): the next frame is Whole.
     void abandon(Renderer& renderer);
@@ -93,7 +100,9 @@ private:
     };
 
     void add(Command c);
-    static void replayFrame(const Frame& frame, Renderer& renderer, const PixelRect* clip);
+    void replayFrame(const Frame& frame, Renderer& renderer, const PixelRect* clip);
+    // Fills _skipTo for `frame` drawn inside `clip` (everywhere when null).
+    void findLevelsShowingNothing(const Frame& frame, const PixelRect* clip);
     PixelRect boundsOf(const Vertex* vertices, size_t count) const;
     bool same(const Command& a, const Frame& fa, const Command& b, const Frame& fb) const;
     static void releaseTextures(Frame& frame);
@@ -112,6 +121,18 @@ private:
     bool _writingStencil = false;
     std::vector<bool> _previousPaired;
     std::vector<bool> _currentPaired;
+    // For a BeginStencil command whose level shows nothing, the index of its EndStencil; 0 for
+    // every other command. It and the open levels are kept, so a frame allocates nothing.
+    std::vector<uint32_t> _skipTo;
+    struct OpenLevel {
+        uint32_t begin;
+        uint32_t scissorDepth;
+        bool inContent = false;
+        bool stencilReaches = false;  // some stencil geometry reaches the drawn pixels
+        bool contentReaches = false;  // some content does
+        bool keep = false;            // a level begins inside its stencil: drawn as recorded
+    };
+    std::vector<OpenLevel> _openLevels;
 };
 
 }  // namespace eng

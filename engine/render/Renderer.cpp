@@ -869,6 +869,7 @@ void Renderer::beginStencil(float alphaThreshold, bool inverted) {
     }
     GLuint bit = 1u << d.stencils.size();
     d.stencils.push_back({alphaThreshold, inverted});
+    ++_stats.stencilLevels;
     glEnable(GL_STENCIL_TEST);
     glStencilMask(bit);
     // Inside the stencil the bit ends up 1 either way: normal stencils write 1 over 0, inverted

@@ -58,6 +58,7 @@ struct RenderStats {
     unsigned glDraws = 0;    // glDrawElements calls for them (a batch across the target's edge takes a few)
     unsigned quads = 0;      // quads submitted through submitQuad(s)
     unsigned triangles = 0;  // every triangle submitted
+    unsigned stencilLevels = 0;  // stencil clipping levels drawn (each clears its bit and writes it)
 };
 
 // Draws everything of a frame. Nodes submit geometry from draw(); the renderer batches it:

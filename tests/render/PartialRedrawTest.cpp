@@ -8,6 +8,7 @@
 
 #include "engine/desktop/GLContext.h"
 #include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/Layer.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/FrameBuffer.h"
@@ -186,5 +187,132 @@ TEST_F(PartialRedrawTest, TheDamageCoversTheOldAndNewPlaceOfWhatMovedAndNothingF
     EXPECT_GE(damage.rect.y1, 32);
     EXPECT_LE(damage.rect.x1, 40);
     EXPECT_LE(damage.rect.y1, 34);
+    root->release();
+}
+
+// A stencil level whose content cannot show is left out of the frame (no stencil clear, no
+// stencil write, no batch); the whole renderer draws every level as submitted, so a wrong skip
+// shows as a pixel that differs.
+TEST_F(PartialRedrawTest, AStencilLevelThatShowsNothingIsNotDrawn) {
+    enum Content { Shown, Transparent, Hidden, NestedTransparent, NestedShown, OnlyNestedTransparent };
+    struct Case {
+        const char* what;
+        bool inverted;
+        bool stencilShown;
+        Content content;
+        unsigned levels, drawCalls;  // drawn in the first (whole) frame
+    } cases[] = {
+        {"content shown", false, true, Shown, 1, 3},
+        {"content transparent", false, true, Transparent, 0, 1},
+        {"content hidden", false, true, Hidden, 0, 1},
+        {"inverted, content transparent", true, true, Transparent, 0, 1},
+        {"nothing in the stencil", false, false, Shown, 0, 1},
+        {"inverted, nothing in the stencil: the content shows everywhere", true, false, Shown, 1, 2},
+        {"a nested level shows nothing, its outer one does", false, true, NestedTransparent, 1, 3},
+        {"a nested level shows", false, true, NestedShown, 2, 5},
+        {"the outer level holds only a nested one that shows nothing", false, true, OnlyNestedTransparent, 0,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* root = eng::Node::create();
+        root->retain();
+        auto* backdrop = eng::Sprite::create("quad.png");
+        backdrop->setPosition(70, 70);
+        root->addChild(backdrop);
+        auto* stencil = eng::Sprite::create("disc.png");
+        stencil->setOpacity(c.stencilShown ? 255 : 0);
+        auto* clip = eng::ClippingNode::create(stencil);
+        clip->setAlphaThreshold(0.5f);
+        clip->setInverted(c.inverted);
+        clip->setPosition(30, 30);
+        root->addChild(clip);
+        auto fill = [](uint8_t alpha) {
+            auto* layer = eng::LayerColor::create(eng::Color4B(200, 60, 20, alpha), 40, 40);
+            layer->setPosition(-20, -20);
+            return layer;
+        };
+        auto nested = [&](uint8_t alpha) {
+            auto* inner = eng::ClippingNode::create(eng::LayerColor::create(eng::Color4B::WHITE, 10, 30));
+            inner->addChild(fill(alpha));
+            return inner;
+        };
+        switch (c.content) {
+            case Shown:
+                clip->addChild(fill(255));
+                break;
+            case Transparent:
+                clip->addChild(fill(0));
+                break;
+            case Hidden: {
+                auto* hidden = fill(255);
+                hidden->setVisible(false);
+                clip->addChild(hidden);
+                break;
+            }
+            case NestedTransparent:
+                clip->addChild(fill(255));
+                clip->addChild(nested(0));
+                break;
+            case NestedShown:
+                clip->addChild(fill(255));
+                clip->addChild(nested(255));
+                break;
+            case OnlyNestedTransparent:
+                clip->addChild(nested(0));
+                break;
+        }
+        _partial.forgetKeptPicture();
+        const auto [part, whole] = draw(*root);
+        ASSERT_FALSE(whole.empty());
+        EXPECT_TRUE(part.pixels == whole.pixels);
+        EXPECT_EQ(_partial.getLastFrameDamage().kind, FrameDamage::Kind::Whole);
+        EXPECT_EQ(_partial.getLastFrameStats().stencilLevels, c.levels);
+        EXPECT_EQ(_partial.getLastFrameStats().drawCalls, c.drawCalls);
+        root->release();
+    }
+}
+
+// The over screen's play button: it pulses, and a light sweep inside a stencil of its shape
+// is transparent between its passes. Frames drawn in part leave the stencil out while the
+// sweep cannot show in the part drawn.
+TEST_F(PartialRedrawTest, AFrameDrawnInPartLeavesOutTheStencilOfContentThatCannotShowThere) {
+    auto* root = eng::Node::create();
+    root->retain();
+    auto* button = eng::Sprite::create("disc.png");
+    button->setPosition(40, 40);
+    root->addChild(button);
+    auto* clip = eng::ClippingNode::create(eng::Sprite::create("disc.png"));
+    clip->setAlphaThreshold(0.05f);
+    button->addChild(clip);
+    auto* sweep = eng::Sprite::create("quad.png");
+    sweep->setOpacity(0);
+    clip->addChild(sweep);
+    auto* far = eng::Sprite::create("quad.png");
+    far->setPosition(85, 85);
+    root->addChild(far);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        unsigned levels, drawCalls;
+    } steps[] = {
+        {"the first frame", [] {}, 0, 2},
+        {"the button pulses, the sweep transparent", [&] { button->setScale(0.95f); }, 0, 1},
+        {"the sweep shows", [&] { sweep->setOpacity(200); }, 1, 3},
+        {"the sweep moves", [&] { sweep->setPosition(6, 3); }, 1, 3},
+        {"only something far from the sweep changes", [&] { far->setPosition(86, 84); }, 0, 1},
+        {"the sweep fades out again", [&] { sweep->setOpacity(0); }, 0, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const auto [part, whole] = draw(*root);
+        ASSERT_FALSE(whole.empty());
+        EXPECT_TRUE(part.pixels == whole.pixels);
+        EXPECT_EQ(_partial.getLastFrameStats().stencilLevels, step.levels);
+        EXPECT_EQ(_partial.getLastFrameStats().drawCalls, step.drawCalls);
+    }
+    EXPECT_EQ(_wholeRenderer.getLastFrameStats().stencilLevels, 1u);  // drawn as submitted
     root->release();
 }
