@@ -6,11 +6,14 @@
 // usage: sprite_twin NSPRITES NTEXT FINISH [FRAMES] [WARMUP] [SPRITE_PNG]
 //   FINISH 0: none, 1: glFinish inside the timed frame, 2: glFlush.
 //   NEAREST=1: nearest texture filtering (the peer's default); TEXT_ONCE=1: the lines' text is
-//   set once, not every frame.
+//   set once, not every frame; PHASES=1: the frame thread's CPU in the frame's parts, below;
+//   SCREENSHOT=file.png: the last frame's picture.
 // Timed per frame, from the start of the frame (labels' text set, the Director's frame with its
 // draw) to after the swap: process CPU, frame-thread CPU, wall. Prints "RESULT," with the
 // peer's columns (program switches and buffer uploads are not counted here: -1), and before it
-// the quads drawn per frame and the text's new glyphs and uploads in the timed frames.
+// the quads and glDrawElements calls per frame, with PHASES=1 the frame thread's CPU in the
+// Director's frame, the glFinish and the swap (medians), and the text's new glyphs and uploads
+// in the timed frames.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +26,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/FrameBuffer.h"
 #include "engine/render/GL.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/Image.h"
@@ -160,7 +164,12 @@ int main(int argc, char** argv) {
     director.runWithScene(scene);
 
     std::vector<double> cpu, thr, wall, fin, finCpu;
-    unsigned long draws = 0, quads = 0;
+    // With PHASES=1, the frame thread's CPU in each part of the timed frame: the Director's frame
+    // (text, nodes, draw submission), the glFinish, the swap. Off by default: each reading is a
+    // system call inside the timed frame, which the peer's frame does not make.
+    const bool phases = std::getenv("PHASES") != nullptr;
+    std::vector<double> thrFrame, thrFinish, thrSwap;
+    unsigned long draws = 0, glDraws = 0, quads = 0;
     double loopWall0 = 0, loopCpu0 = 0;
     size_t glyphs0 = 0, uploads0 = 0;
     for (int f = 0; f < warmup + frames; ++f) {
@@ -193,6 +202,7 @@ int main(int argc, char** argv) {
             lines[size_t(l)]->setString(text);
         }
         director.mainLoop(1.0f / 60);
+        const double t1Frame = phases ? ms(CLOCK_THREAD_CPUTIME_ID) : 0;
         double fw0 = 0, fc0 = 0;
         if (finish) {
             fw0 = ms(CLOCK_MONOTONIC);
@@ -203,6 +213,7 @@ int main(int argc, char** argv) {
                 glFinish();
         }
         const double fw1 = ms(CLOCK_MONOTONIC), fc1 = ms(CLOCK_PROCESS_CPUTIME_ID);
+        const double t1Finish = phases ? ms(CLOCK_THREAD_CPUTIME_ID) : 0;
         context.swapBuffers();
         const double c1 = ms(CLOCK_PROCESS_CPUTIME_ID), t1 = ms(CLOCK_THREAD_CPUTIME_ID),
                      w1 = ms(CLOCK_MONOTONIC);
@@ -212,20 +223,34 @@ int main(int argc, char** argv) {
             wall.push_back(w1 - w0);
             fin.push_back(finish ? fw1 - fw0 : 0);
             finCpu.push_back(finish ? fc1 - fc0 : 0);
+            if (phases) {
+                thrFrame.push_back(t1Frame - t0);
+                thrFinish.push_back(t1Finish - t1Frame);
+                thrSwap.push_back(t1 - t1Finish);
+            }
             draws += renderer.getLastFrameStats().drawCalls;
+            glDraws += renderer.getLastFrameStats().glDraws;
             quads += renderer.getLastFrameStats().quads;
         }
     }
     const double loopWall = ms(CLOCK_MONOTONIC) - loopWall0,
                  loopCpu = ms(CLOCK_PROCESS_CPUTIME_ID) - loopCpu0;
     glFinish();
+    if (const char* shot = std::getenv("SCREENSHOT")) {  // the last frame, to compare builds
+        if (!readFramebufferPixels(0, 0, kWidth, kHeight).savePNG(shot))
+            std::fprintf(stderr, "sprite_twin: cannot write %s\n", shot);
+    }
     const double drainedWall = ms(CLOCK_MONOTONIC) - loopWall0,
                  drainedCpu = ms(CLOCK_PROCESS_CPUTIME_ID) - loopCpu0;
     const double fr = frames > 0 ? frames : 1;
-    // Per frame: sprites' and text's quads; and in all the timed frames, glyphs (or pieces
-    // drawn as one) new to the glyph cache and sub-uploads to the text pages.
-    std::printf("QUADS=%.1f\nNEW_GLYPHS=%zu\nTEXT_UPLOADS=%zu\n", double(quads) / fr,
-                GlyphCache::getInstance().rasterized() - glyphs0,
+    // Per frame: sprites' and text's quads, the glDrawElements calls, the three parts' thread CPU;
+    // and in all the timed frames, glyphs (or pieces drawn as one) new to the glyph cache and
+    // sub-uploads to the text pages.
+    std::printf("QUADS=%.1f\nGL_DRAWS=%.2f\n", double(quads) / fr, double(glDraws) / fr);
+    if (phases)
+        std::printf("THREAD_CPU_FRAME_FINISH_SWAP=%.4f,%.4f,%.4f\n", median(thrFrame), median(thrFinish),
+                    median(thrSwap));
+    std::printf("NEW_GLYPHS=%zu\nTEXT_UPLOADS=%zu\n", GlyphCache::getInstance().rasterized() - glyphs0,
                 TextAtlas::getInstance().subUploads() - uploads0);
     std::printf(
         "RESULT,%d,%d,%d,%d,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.2f,%d,%d,%.4f,%.4f,%."

@@ -27,6 +27,7 @@
 #include "engine/desktop/Host.h"
 #include "engine/desktop/JavaText.h"
 #include "engine/desktop/PangoTextRasterizer.h"
+#include "engine/desktop/RasterThreads.h"
 #include "engine/desktop/Script.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/InputQueue.h"
@@ -553,6 +554,7 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     // The window's context is made from here on, on a worker, with the renderer's programs
     // compiled and drawn once in it, while settings, the application and SDL's video start: the
     // driver's first-use costs leave the first frame.
+    chooseRasterThreads(options.frameWidth, options.frameHeight);  // before any GL driver starts
     std::optional<EarlyGLContext> early;
     if (!options.headless)
         early.emplace();

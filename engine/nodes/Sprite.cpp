@@ -1,5 +1,7 @@
 #include "engine/nodes/Sprite.h"
 
+#include <algorithm>
+
 #include "engine/base/Redraw.h"
 
 #include "engine/base/Log.h"
@@ -119,8 +121,10 @@ void Sprite::setTextureRect(const Rect& rect) {
 }
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
-    if (rect != _rect || rotated != _rotated)
+    if (rect != _rect || rotated != _rotated) {
         Redraw::request();
+        _uvTextureWide = -1;
+    }
     _rect = rect;
     _rotated = rotated;
     setContentSize(untrimmedSize);
@@ -160,24 +164,27 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 
 void Sprite::setFlippedX(bool flipped) {
     Redraw::request();
+    if (flipped != _flippedX)
+        _uvTextureWide = -1;
     _flippedX = flipped;
 }
 
 void Sprite::setFlippedY(bool flipped) {
     Redraw::request();
+    if (flipped != _flippedY)
+        _uvTextureWide = -1;
     _flippedY = flipped;
 }
 
-Quad Sprite::makeQuad(const AffineTransform& transform) const {
-    Quad quad;
-    // Where the trimmed image sits inside the untrimmed content rectangle.
-    float w = _rect.size.width, h = _rect.size.height;
-    float ox = (_contentSize.width - w) / 2 + _frameOffset.x * (_flippedX ? -1 : 1);
-    float oy = (_contentSize.height - h) / 2 + _frameOffset.y * (_flippedY ? -1 : 1);
-    Renderer::setQuadPositions(quad, transform, Rect(ox, oy, w, h));
-
-    float tw = _texture ? float(_texture->getPixelsWide()) : 1.f;
-    float th = _texture ? float(_texture->getPixelsHigh()) : 1.f;
+void Sprite::updateTextureCoordinates() const {
+    const int wide = _texture ? _texture->getPixelsWide() : 1;
+    const int high = _texture ? _texture->getPixelsHigh() : 1;
+    if (wide == _uvTextureWide && high == _uvTextureHigh)
+        return;
+    _uvTextureWide = wide;
+    _uvTextureHigh = high;
+    const float tw = float(wide), th = float(high);
+    const float w = _rect.size.width, h = _rect.size.height;
     float u0 = _rect.origin.x / tw, v0 = _rect.origin.y / th;
     // Displayed corners' texture coordinates: (u, v) pairs for tl, tr, bl, br.
     float tl[2], tr[2], bl[2], br[2];
@@ -199,10 +206,23 @@ Quad Sprite::makeQuad(const AffineTransform& transform) const {
         std::swap(tl, bl);
         std::swap(tr, br);
     }
-    quad.tl.u = tl[0], quad.tl.v = tl[1];
-    quad.tr.u = tr[0], quad.tr.v = tr[1];
-    quad.bl.u = bl[0], quad.bl.v = bl[1];
-    quad.br.u = br[0], quad.br.v = br[1];
+    const float corners[8] = {tl[0], tl[1], tr[0], tr[1], bl[0], bl[1], br[0], br[1]};
+    std::copy(corners, corners + 8, _cornerUV);
+}
+
+Quad Sprite::makeQuad(const AffineTransform& transform) const {
+    Quad quad;
+    // Where the trimmed image sits inside the untrimmed content rectangle.
+    float w = _rect.size.width, h = _rect.size.height;
+    float ox = (_contentSize.width - w) / 2 + _frameOffset.x * (_flippedX ? -1 : 1);
+    float oy = (_contentSize.height - h) / 2 + _frameOffset.y * (_flippedY ? -1 : 1);
+    Renderer::setQuadPositions(quad, transform, Rect(ox, oy, w, h));
+
+    updateTextureCoordinates();
+    quad.tl.u = _cornerUV[0], quad.tl.v = _cornerUV[1];
+    quad.tr.u = _cornerUV[2], quad.tr.v = _cornerUV[3];
+    quad.bl.u = _cornerUV[4], quad.bl.v = _cornerUV[5];
+    quad.br.u = _cornerUV[6], quad.br.v = _cornerUV[7];
     Color4B color = Renderer::quadColor(_displayedColor, _displayedOpacity,
                                         !_texture || _texture->hasPremultipliedAlpha());
     quad.tl.color = quad.tr.color = quad.bl.color = quad.br.color = color;

@@ -80,6 +80,15 @@ protected:
     bool _flippedY = false;
     BlendFunc _blend = BlendFunc::ALPHA_PREMULTIPLIED;
     bool _blendSet = false;
+
+private:
+    // The corners' texture coordinates (u, v for tl, tr, bl, br) of the last quad made, kept
+    // while the region, its turn, the flips and the texture's size stay: makeQuad runs for every
+    // sprite every frame.
+    void updateTextureCoordinates() const;
+    mutable float _cornerUV[8] = {};
+    mutable int _uvTextureWide = -1;
+    mutable int _uvTextureHigh = -1;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -150,7 +151,34 @@ constexpr size_t kMaxIndices = kMaxVertices * 3;
 constexpr uint16_t kQuadPattern[6] = {0, 1, 2, 2, 1, 3};
 static_assert(sizeof(Quad) == 4 * sizeof(Vertex), "a quad is four vertices in a row");
 
+// At most this many batches are set aside: a submission that changes the state looks at each.
+constexpr size_t kMaxAside = 4;
+
+// Whether two boxes come within `margin` of each other. Rasterising snaps vertices to a grid
+// finer than a pixel, so boxes that only touch may still shade one pixel both.
+bool withinMargin(const ClipBox& a, const ClipBox& b, float margin) {
+    return a.x0 < b.x1 + margin && b.x0 < a.x1 + margin && a.y0 < b.y1 + margin && b.y0 < a.y1 + margin;
+}
+
+ClipBox unite(const ClipBox& a, const ClipBox& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
 }  // namespace
+
+// What a batch is made of, moved out of the way (Impl::exchange) while another one fills.
+struct Renderer::Batch {
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+    size_t indexCount = 0;
+    bool quadsOnly = true;
+    Texture2D* texture = nullptr;  // retained
+    BlendFunc blend;
+    bool alphaTest = false;
+    bool scissored = false;
+    Clip clip;
+    ClipBox bounds;  // around every vertex
+};
 
 struct Renderer::Impl {
     bool glReady = false;
@@ -182,6 +210,8 @@ struct Renderer::Impl {
     unsigned appliedTexture = 0;
     GLuint appliedIndexBuffer = 0;
     bool attribsReady = false;
+    // One pixel of the current target in world units: boxes nearer than this count as overlapping.
+    float pixelInWorld = 1;
 
     // Runs of primitives of one batch drawn apart (see findRuns).
     struct Run {
@@ -192,6 +222,15 @@ struct Renderer::Impl {
     static constexpr size_t kShortRun = 16;
     static constexpr size_t kMaxRuns = 16;
     std::vector<Run> runs;
+
+    // Batches set aside, oldest first, in a ring; each is drawn before those set aside after it
+    // and before the batch being filled. The batch being filled has its box found only when a
+    // submission of another state asks (pendingBounds).
+    std::array<Batch, kMaxAside> aside;
+    size_t asideFirst = 0;
+    size_t asideCount = 0;
+    ClipBox openBounds;
+    size_t boundedVertices = 0;
 
     std::vector<Target> targets;
     std::vector<Rect> scissors;  // pixels of the current target
@@ -251,6 +290,95 @@ struct Renderer::Impl {
         }
         glReady = true;
         return true;
+    }
+
+    // Swaps the batch being filled with `b`.
+    void exchange(Batch& b) {
+        std::swap(vertices, b.vertices);
+        std::swap(indices, b.indices);
+        std::swap(batchIndexCount, b.indexCount);
+        std::swap(batchQuadsOnly, b.quadsOnly);
+        std::swap(batchTexture, b.texture);
+        std::swap(batchBlend, b.blend);
+        std::swap(batchAlphaTest, b.alphaTest);
+        std::swap(batchScissored, b.scissored);
+        std::swap(batchClip, b.clip);
+    }
+
+    // Draws the batch being filled (where there is GL to draw with) and empties it.
+    void issue(RenderStats& stats) {
+        if (batchIndexCount == 0)
+            return;
+        if (glReady && !targets.empty() && batchTexture) {
+            ++stats.drawCalls;
+            stats.glDraws += draw();
+        }
+        vertices.clear();
+        indices.clear();
+        batchIndexCount = 0;
+        batchQuadsOnly = true;
+        batchScissored = false;
+    }
+
+    void issueOldestAside(RenderStats& stats) {
+        Batch& b = aside[asideFirst];
+        exchange(b);
+        issue(stats);
+        exchange(b);
+        safeRelease(b.texture);
+        asideFirst = (asideFirst + 1) % kMaxAside;
+        --asideCount;
+    }
+
+    // Draws everything pending, in order.
+    void issueAll(RenderStats& stats) {
+        while (asideCount > 0)
+            issueOldestAside(stats);
+        issue(stats);
+        boundedVertices = 0;
+    }
+
+    const ClipBox& pendingBounds() {
+        if (boundedVertices == 0 && !vertices.empty())
+            openBounds = {vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
+        for (; boundedVertices < vertices.size(); ++boundedVertices) {
+            const Vertex& v = vertices[boundedVertices];
+            openBounds = unite(openBounds, {v.x, v.y, v.x, v.y});
+        }
+        return openBounds;
+    }
+
+    // The batch being filled goes aside, for later submissions of its state to join.
+    void setAside(RenderStats& stats) {
+        if (batchIndexCount == 0)
+            return;
+        if (asideCount == kMaxAside)
+            issueOldestAside(stats);
+        Batch& b = aside[(asideFirst + asideCount) % kMaxAside];
+        ++asideCount;
+        b.bounds = pendingBounds();
+        exchange(b);  // b was empty, and so is the batch being filled now
+        boundedVertices = 0;
+    }
+
+    // A batch set aside of this state that a submission within `box` may join: nothing after it,
+    // the batch being filled included, comes near the box, so the submission may be drawn
+    // before all of that.
+    Batch* joinable(const Texture2D* texture, const BlendFunc& blend, bool alphaTest, const ClipBox& box,
+                    size_t vertexCount, size_t indexCount) {
+        if (asideCount == 0 || (!vertices.empty() && withinMargin(pendingBounds(), box, pixelInWorld)))
+            return nullptr;
+        for (size_t i = asideCount; i-- > 0;) {
+            Batch& b = aside[(asideFirst + i) % kMaxAside];
+            if (b.texture == texture && b.blend == blend && b.alphaTest == alphaTest && !b.scissored &&
+                b.vertices.size() + vertexCount <= kMaxVertices && b.indexCount + indexCount <= kMaxIndices) {
+                b.bounds = unite(b.bounds, box);
+                return &b;
+            }
+            if (withinMargin(b.bounds, box, pixelInWorld))
+                return nullptr;
+        }
+        return nullptr;
     }
 
     void appendQuadIndices(uint16_t base) {
@@ -420,6 +548,8 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
         glViewport(GLint(std::lround(t.viewport.origin.x)), GLint(std::lround(t.viewport.origin.y)),
                    GLsizei(std::lround(t.viewport.size.width)), GLsizei(std::lround(t.viewport.size.height)));
+        pixelInWorld = std::max(t.world.width / std::max(1.0f, t.viewport.size.width),
+                                t.world.height / std::max(1.0f, t.viewport.size.height));
         // Code that switches targets (RenderTexture) may run GL of its own around the switch.
         appliedProgram = nullptr;
         appliedTexture = 0;
@@ -526,6 +656,8 @@ Renderer::~Renderer() {
         s_current = nullptr;
     _damage.reset();
     safeRelease(_impl->batchTexture);
+    for (Batch& b : _impl->aside)
+        safeRelease(b.texture);
     safeRelease(_impl->white);
 }
 
@@ -709,21 +841,40 @@ void Renderer::endFrame() {
         s_current = nullptr;
 }
 
-void Renderer::prepareBatch(Texture2D*& texture, const BlendFunc& blend, size_t vertexCount,
-                            size_t indexCount, Clipped clipped) {
+Renderer::Batch* Renderer::prepareBatch(Texture2D*& texture, const BlendFunc& blend, const Vertex* vertices,
+                                        size_t vertexCount, size_t indexCount, Clipped clipped) {
     Impl& d = *_impl;
     if (!texture)
         texture = d.white;
     const bool alphaTest = d.writingStencil && d.alphaThreshold < 1;
+    // Most submissions are more of the batch being filled.
+    if (texture == d.batchTexture && blend == d.batchBlend && alphaTest == d.batchAlphaTest &&
+        clipped == Clipped::Inside && !d.batchScissored && d.vertices.size() + vertexCount <= kMaxVertices &&
+        d.batchIndexCount + indexCount <= kMaxIndices)
+        return nullptr;
+    return changeBatch(texture, blend, alphaTest, vertices, vertexCount, indexCount, clipped);
+}
+
+Renderer::Batch* Renderer::changeBatch(Texture2D* texture, const BlendFunc& blend, bool alphaTest,
+                                       const Vertex* vertices, size_t vertexCount, size_t indexCount,
+                                       Clipped clipped) {
+    Impl& d = *_impl;
     // Whether the pending batch's scissor (if any) lets this submission through as it must be.
     bool scissorFits = true;
     if (clipped == Clipped::NeedsScissor)
         scissorFits = d.batchScissored ? d.batchClip.sameBox(d.clip) : d.batchInside(d.clip);
     else if (d.batchScissored)
         scissorFits = d.clipping && d.batchClip.containsBox(d.clip);
-    if (texture != d.batchTexture || blend != d.batchBlend || alphaTest != d.batchAlphaTest || !scissorFits ||
-        d.vertices.size() + vertexCount > kMaxVertices || d.batchIndexCount + indexCount > kMaxIndices) {
-        flush();
+    const bool sameState =
+        texture == d.batchTexture && blend == d.batchBlend && alphaTest == d.batchAlphaTest;
+    if (!sameState || !scissorFits || d.vertices.size() + vertexCount > kMaxVertices ||
+        d.batchIndexCount + indexCount > kMaxIndices) {
+        if (clipped == Clipped::Inside && d.asideCount > 0) {
+            if (Batch* earlier = d.joinable(texture, blend, alphaTest, boundsOf(vertices, vertexCount),
+                                            vertexCount, indexCount))
+                return earlier;
+        }
+        d.setAside(_stats);
         if (texture)
             texture->retain();
         safeRelease(d.batchTexture);
@@ -735,6 +886,7 @@ void Renderer::prepareBatch(Texture2D*& texture, const BlendFunc& blend, size_t 
         d.batchScissored = true;
         d.batchClip = d.clip;
     }
+    return nullptr;
 }
 
 void Renderer::stopRecording() {
@@ -756,10 +908,8 @@ void Renderer::submitQuads(Texture2D* texture, const Quad* quads, size_t count, 
         submitClippedQuads(texture, quads, count, blend);
         return;
     }
-    for (size_t i = 0; i < count; ++i) {
-        prepareBatch(texture, blend, 4, 6, Clipped::Inside);
-        appendQuad(quads[i]);
-    }
+    for (size_t i = 0; i < count; ++i)
+        appendQuad(quads[i], prepareBatch(texture, blend, &quads[i].bl, 4, 6, Clipped::Inside));
 }
 
 void Renderer::submitClippedQuads(Texture2D* texture, const Quad* quads, size_t count,
@@ -770,18 +920,28 @@ void Renderer::submitClippedQuads(Texture2D* texture, const Quad* quads, size_t 
         const QuadClip cut = clipQuad(quad, d.clip.world);
         if (cut == QuadClip::Outside)
             continue;
-        prepareBatch(texture, blend, 4, 6, cut == QuadClip::Uncut ? Clipped::NeedsScissor : Clipped::Inside);
-        appendQuad(quad);
+        appendQuad(quad, prepareBatch(texture, blend, &quad.bl, 4, 6,
+                                      cut == QuadClip::Uncut ? Clipped::NeedsScissor : Clipped::Inside));
     }
 }
 
-void Renderer::appendQuad(const Quad& quad) {
+void Renderer::appendQuad(const Quad& quad, Batch* earlier) {
+    if (earlier) {
+        appendQuadToEarlier(quad, *earlier);
+        return;
+    }
     Impl& d = *_impl;
     const auto base = uint16_t(d.vertices.size());
     d.vertices.insert(d.vertices.end(), &quad.bl, &quad.bl + 4);
     if (!d.batchQuadsOnly)
         d.appendQuadIndices(base);
     d.batchIndexCount += 6;
+}
+
+void Renderer::appendQuadToEarlier(const Quad& quad, Batch& earlier) {
+    _impl->exchange(earlier);
+    appendQuad(quad, nullptr);
+    _impl->exchange(earlier);
 }
 
 void Renderer::submitTriangles(Texture2D* texture, const Vertex* vertices, size_t vertexCount,
@@ -809,7 +969,9 @@ void Renderer::submitTriangles(Texture2D* texture, const Vertex* vertices, size_
         if (!box.contains(bounds))
             clipped = Clipped::NeedsScissor;
     }
-    prepareBatch(texture, blend, vertexCount, indexCount, clipped);
+    Batch* earlier = prepareBatch(texture, blend, vertices, vertexCount, indexCount, clipped);
+    if (earlier)
+        d.exchange(*earlier);
     if (d.batchQuadsOnly) {
         // The quads so far get their indices written out, since this batch uploads its own.
         for (size_t base = 0; base < d.vertices.size(); base += 4)
@@ -821,22 +983,15 @@ void Renderer::submitTriangles(Texture2D* texture, const Vertex* vertices, size_
     for (size_t i = 0; i < indexCount; ++i)
         d.indices.push_back(uint16_t(base + std::min<size_t>(indices[i], vertexCount - 1)));
     d.batchIndexCount += indexCount;
+    if (earlier)
+        d.exchange(*earlier);
     _stats.triangles += unsigned(indexCount / 3);
 }
 
 void Renderer::flush() {
-    Impl& d = *_impl;
-    if (d.batchIndexCount == 0 || (_damage && _damage->isRecording()))
+    if (_damage && _damage->isRecording())
         return;
-    if (d.glReady && !d.targets.empty() && d.batchTexture) {
-        ++_stats.drawCalls;
-        _stats.glDraws += d.draw();
-    }
-    d.vertices.clear();
-    d.indices.clear();
-    d.batchIndexCount = 0;
-    d.batchQuadsOnly = true;
-    d.batchScissored = false;
+    _impl->issueAll(_stats);
 }
 
 void Renderer::pushScissor(const Rect& worldRect) {

@@ -54,7 +54,7 @@ enum class ShaderKind : uint8_t {
 
 // Per-frame counters.
 struct RenderStats {
-    unsigned drawCalls = 0;  // batches drawn: consecutive submissions of one texture, shader, blend
+    unsigned drawCalls = 0;  // batches drawn: submissions of one texture, shader, blend drawn together
     unsigned glDraws = 0;    // glDrawElements calls for them (a batch across the target's edge takes a few)
     unsigned quads = 0;      // quads submitted through submitQuad(s)
     unsigned triangles = 0;  // every triangle submitted
@@ -64,7 +64,10 @@ struct RenderStats {
 // Draws everything of a frame. Nodes submit geometry from draw(); the renderer batches it:
 // consecutive submissions with the same texture, shader and blend function are one draw call
 // (a batch with primitives across the target's edge goes to GL as a few glDrawElements, in order).
-// Anything that changes GL state (stencil clipping, render targets, custom GL) flushes the batch
+// A batch ended by another state is set aside rather than drawn, and a later submission of its
+// state joins it when nothing submitted since comes near that submission: every pixel drawn
+// twice is drawn in the order submitted, so the picture is the same with fewer draws.
+// Anything that changes GL state (stencil clipping, render targets, custom GL) flushes them all
 // first; rectangle clipping does not (see pushScissor).
 //
 // Colours are premultiplied for premultiplied textures (use quadColor), straight otherwise.
@@ -112,7 +115,7 @@ public:
                          const uint16_t* indices, size_t indexCount,
                          const BlendFunc& blend = BlendFunc::ALPHA_PREMULTIPLIED,
                          ShaderKind shader = ShaderKind::TextureColor);
-    // Issues the pending batch.
+    // Issues every pending batch.
     void flush();
 
     // Rectangle clipping: `worldRect` in world units, axis-aligned; nested rectangles intersect.
@@ -171,11 +174,19 @@ private:
     // What a submission needs of the GL scissor: nothing (no clip, or inside the clip, or cut
     // to it), or the clip's scissor (it reaches outside the clip and could not be cut).
     enum class Clipped : uint8_t { Inside, NeedsScissor };
-    // Flushes first when the submission cannot join the pending batch.
-    void prepareBatch(Texture2D*& texture, const BlendFunc& blend, size_t vertexCount, size_t indexCount,
-                      Clipped clipped);
+    // A batch set aside, still to be drawn.
+    struct Batch;
+    // Where a submission of `vertices` goes: the batch being filled (null), or a batch set aside
+    // that it may join. When it can join neither, the batch being filled is set aside (the
+    // oldest one set aside is drawn when there is no room) and a new one begins.
+    Batch* prepareBatch(Texture2D*& texture, const BlendFunc& blend, const Vertex* vertices,
+                        size_t vertexCount, size_t indexCount, Clipped clipped);
+    // The rest of prepareBatch, for a submission that is not simply more of the batch being filled.
+    Batch* changeBatch(Texture2D* texture, const BlendFunc& blend, bool alphaTest, const Vertex* vertices,
+                       size_t vertexCount, size_t indexCount, Clipped clipped);
     void submitClippedQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend);
-    void appendQuad(const Quad& quad);
+    void appendQuad(const Quad& quad, Batch* earlier);
+    void appendQuadToEarlier(const Quad& quad, Batch& earlier);
 
     struct Impl;
     std::unique_ptr<Impl> _impl;

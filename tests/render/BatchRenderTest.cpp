@@ -250,3 +250,100 @@ TEST_F(BatchRenderTest, ClippedSpritesShowWhatTheScissorWouldInOneBatch) {
         EXPECT_EQ(gametest::goldenRenderer().getLastFrameStats().drawCalls, turned ? 3u : 1u);
     }
 }
+
+namespace {
+// Translucent quads of plain textures ('A' to 'F', one colour each) placed in a 40 x 40 world.
+struct Placed {
+    char texture;
+    float x, y, size;
+    bool asTriangles = false;
+};
+
+class PlacedQuads : public eng::Node {
+public:
+    std::vector<Placed> placed;
+    std::vector<eng::Texture2D*> textures;
+    bool flushEach = false;
+
+    void draw(eng::Renderer& renderer, const eng::AffineTransform&, uint32_t) override {
+        static const uint16_t kIndices[6] = {0, 1, 2, 2, 1, 3};
+        for (const Placed& p : placed) {
+            Quad q;
+            q.bl.x = p.x, q.bl.y = p.y, q.br.x = p.x + p.size, q.br.y = p.y;
+            q.tl.x = p.x, q.tl.y = p.y + p.size, q.tr.x = p.x + p.size, q.tr.y = p.y + p.size;
+            for (eng::Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr})
+                v->color = eng::Renderer::quadColor(eng::Color3B{255, 255, 255}, 170);
+            eng::Texture2D* texture = textures[size_t(p.texture - 'A')];
+            if (p.asTriangles)
+                renderer.submitTriangles(texture, &q.bl, 4, kIndices, 6);
+            else
+                renderer.submitQuad(texture, q);
+            if (flushEach)
+                renderer.flush();
+        }
+    }
+};
+}  // namespace
+
+// A submission joins an earlier batch of its texture only when nothing submitted since comes
+// near it, so the picture is always that of drawing each quad in turn; the batches show how
+// many draws that took.
+TEST_F(BatchRenderTest, ATextureComingBackJoinsItsEarlierBatchUnlessSomethingBetweenIsNear) {
+    std::vector<eng::Texture2D*> textures;
+    const uint8_t colours[6][4] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
+                                   {255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}};
+    for (const auto& colour : colours)
+        textures.push_back(eng::Texture2D::createWithRGBA(colour, 1, 1, true));
+    struct Case {
+        const char* name;
+        std::vector<Placed> placed;
+        unsigned batches;
+    } cases[] = {
+        {"back after another texture elsewhere", {{'A', 0, 0, 10}, {'B', 20, 0, 10}, {'A', 0, 20, 10}}, 2},
+        {"another texture over its spot in between",
+         {{'A', 0, 0, 10}, {'B', 5, 25, 10}, {'A', 0, 20, 10}},
+         3},
+        {"another texture only touching it in between",
+         {{'A', 0, 0, 10}, {'B', 10, 20, 10}, {'A', 0, 20, 10}},
+         3},
+        {"over its spot two batches back",
+         {{'A', 0, 0, 10}, {'B', 5, 25, 10}, {'C', 25, 25, 10}, {'A', 0, 20, 10}},
+         4},
+        {"joined, then covered by what comes after",
+         {{'A', 0, 0, 10}, {'B', 20, 0, 10}, {'A', 0, 20, 10}, {'B', 5, 25, 10}, {'A', 12, 28, 10}},
+         3},
+        {"back after four other textures",
+         {{'A', 0, 0, 8},
+          {'B', 10, 0, 8},
+          {'C', 20, 0, 8},
+          {'D', 30, 0, 8},
+          {'E', 0, 10, 8},
+          {'A', 10, 10, 8}},
+         5},
+        {"back after more textures than are kept aside",
+         {{'A', 0, 0, 8},
+          {'B', 10, 0, 8},
+          {'C', 20, 0, 8},
+          {'D', 30, 0, 8},
+          {'E', 0, 10, 8},
+          {'F', 10, 10, 8},
+          {'A', 20, 10, 8}},
+         7},
+        {"triangles joining quads", {{'A', 0, 0, 10}, {'B', 20, 0, 10}, {'A', 0, 20, 10, true}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* field = new PlacedQuads();
+        field->autorelease();
+        field->textures = textures;
+        field->placed = c.placed;
+        field->flushEach = true;
+        const eng::Image expected = gametest::renderToImage(*field, 40, 40);
+        ASSERT_FALSE(expected.empty());
+        field->flushEach = false;
+        const eng::Image actual = gametest::renderToImage(*field, 40, 40);
+        ASSERT_EQ(actual.pixels.size(), expected.pixels.size());
+        EXPECT_TRUE(actual.pixels == expected.pixels);
+        EXPECT_EQ(gametest::goldenRenderer().getLastFrameStats().drawCalls, c.batches);
+    }
+}

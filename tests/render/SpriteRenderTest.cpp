@@ -1,7 +1,12 @@
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Plist.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
 #include "tests/render/RenderFixture.h"
 
 using eng::Color4B;
@@ -193,4 +198,58 @@ TEST(PlistText, PointsSizesAndRectsAsToolsWriteThem) {
     EXPECT_EQ(root.numberOr("missing", 3), 3);
     EXPECT_FALSE(eng::plist::parse("<plist><dict><key>k</key></dict></plist>", root));  // key without value
     EXPECT_FALSE(eng::plist::parse("<dict/>", root));
+}
+
+// A sprite keeps its texture coordinates from one draw to the next: each change of what they
+// come from shows in the next draw as it does in a sprite drawn first with the change.
+TEST_F(SpriteRenderTest, ChangesAfterADrawShowInTheNextOne) {
+    ASSERT_TRUE(eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("atlas.plist"));
+    auto fromFile = [] { return eng::Sprite::create("quad.png"); };
+    auto fromPixels = [] {
+        const uint8_t pixels[2 * 2 * 4] = {255, 0, 0,   255, 0,   255, 0,   255,
+                                           0,   0, 255, 255, 255, 255, 255, 255};
+        return eng::Sprite::createWithTexture(eng::Texture2D::createWithRGBA(pixels, 2, 2, true));
+    };
+    struct Case {
+        const char* name;
+        std::function<eng::Sprite*()> make;
+        std::function<void(eng::Sprite&)> change;
+    } cases[] = {
+        {"flipped in x", fromFile, [](eng::Sprite& s) { s.setFlippedX(true); }},
+        {"flipped in y", fromFile, [](eng::Sprite& s) { s.setFlippedY(true); }},
+        {"another region", fromFile, [](eng::Sprite& s) { s.setTextureRect(eng::Rect(8, 0, 8, 8)); }},
+        {"another frame", [] { return eng::Sprite::createWithSpriteFrameName("test/plain.png"); },
+         [](eng::Sprite& s) { s.setSpriteFrame("test/trimmed.png"); }},
+        {"its texture made larger", fromPixels,
+         [](eng::Sprite& s) {
+             std::vector<uint8_t> pixels(4 * 4 * 4, 255);
+             pixels[0] = 0;  // one cyan texel where the red one was
+             s.getTexture()->updateWithRGBA(pixels.data(), 4, 4);
+         }},
+    };
+    auto draw = [](eng::Sprite* sprite) {
+        auto* root = eng::Node::create();
+        sprite->setPosition(16, 16);
+        sprite->setScale(32 / sprite->getContentSize().width);
+        root->addChild(sprite);
+        eng::Image image = gametest::renderToImage(*root, 32, 32);
+        sprite->removeFromParent();
+        return image;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Sprite* drawnBefore = c.make();
+        ASSERT_NE(drawnBefore, nullptr);
+        drawnBefore->retain();
+        const eng::Image before = draw(drawnBefore);
+        c.change(*drawnBefore);
+        const eng::Image after = draw(drawnBefore);
+        drawnBefore->release();
+        eng::Sprite* fresh = c.make();
+        c.change(*fresh);
+        const eng::Image expected = draw(fresh);
+        ASSERT_EQ(after.pixels.size(), expected.pixels.size());
+        EXPECT_TRUE(after.pixels == expected.pixels);
+        EXPECT_FALSE(after.pixels == before.pixels) << "the change shows";
+    }
 }
