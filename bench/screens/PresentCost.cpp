@@ -30,6 +30,17 @@
 
 namespace {
 
+// The window every mode draws into; null (after one line on stderr) when it cannot be opened.
+eng::desktop::GLContext* openWindow() {
+    auto& context = eng::desktop::GLContext::getInstance();
+    std::string error;
+    if (!context.open(eng::desktop::GLContext::Options{}, &error)) {
+        std::fprintf(stderr, "present_cost: %s\n", error.c_str());
+        return nullptr;
+    }
+    return &context;
+}
+
 double processSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -132,12 +143,8 @@ int pixels(int argc, char** argv) {
                      "usage: present_cost pixels window|plain scissored|cut|none [stencil] [FRAMES]\n");
         return 2;
     }
-    auto& context = eng::desktop::GLContext::getInstance();
-    std::string error;
-    if (!context.open(eng::desktop::GLContext::Options{}, &error)) {
-        std::fprintf(stderr, "present_cost: %s\n", error.c_str());
+    if (!openWindow())
         return 1;
-    }
     const int w = 360, h = 720;
     const GLuint plain = program("");
     const GLuint alphaTest = program("#define ALPHA_TEST 1\n");
@@ -263,12 +270,10 @@ int main(int argc, char** argv) {
                      "       present_cost pixels window|plain scissored|cut|none [stencil] [FRAMES]\n");
         return 2;
     }
-    auto& context = eng::desktop::GLContext::getInstance();
-    std::string error;
-    if (!context.open(eng::desktop::GLContext::Options{}, &error)) {
-        std::fprintf(stderr, "present_cost: %s\n", error.c_str());
+    auto* opened = openWindow();
+    if (!opened)
         return 1;
-    }
+    auto& context = *opened;
     if (mode != "copied" && !context.preservesPicture()) {
         std::fprintf(stderr, "present_cost: this window does not keep its picture across swaps\n");
         return 1;
