@@ -364,13 +364,13 @@ struct Renderer::Impl {
     // A batch set aside of this state that a submission within `box` may join: nothing after it,
     // the batch being filled included, comes near the box, so the submission may be drawn
     // before all of that.
-    Batch* joinable(const Texture2D* texture, const BlendFunc& blend, bool alphaTest, const ClipBox& box,
+    Batch* joinable(const Texture2D* texture, const BlendFunc& blend, bool testsAlpha, const ClipBox& box,
                     size_t vertexCount, size_t indexCount) {
         if (asideCount == 0 || (!vertices.empty() && withinMargin(pendingBounds(), box, pixelInWorld)))
             return nullptr;
         for (size_t i = asideCount; i-- > 0;) {
             Batch& b = aside[(asideFirst + i) % kMaxAside];
-            if (b.texture == texture && b.blend == blend && b.alphaTest == alphaTest && !b.scissored &&
+            if (b.texture == texture && b.blend == blend && b.alphaTest == testsAlpha && !b.scissored &&
                 b.vertices.size() + vertexCount <= kMaxVertices && b.indexCount + indexCount <= kMaxIndices) {
                 b.bounds = unite(b.bounds, box);
                 return &b;
