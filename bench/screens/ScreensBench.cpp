@@ -120,7 +120,8 @@ struct Stage {
         Director::getInstance().setDrawFunction([this](Scene& scene) {
             const double start = threadSeconds();
             glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
-            renderer.beginFrame(Rect(0, 0, 720, 1280), Size(720, 1280));
+            renderer.beginFrame(Rect(0, 0, 720, 1280), Size(720, 1280), Color4B(0, 0, 0, 255), true,
+                                Size(720, 1280));
             scene.visit(renderer, AffineTransform::IDENTITY, 0);
             renderer.endFrame();
             drawSeconds() += threadSeconds() - start;

@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
     Renderer renderer;
     Director::getInstance().setDrawFunction([&renderer](Scene& scene) {
         const View& view = Director::getInstance().getView();
-        renderer.beginFrame(view.getViewPortRect(), view.getDesignResolutionSize());
+        renderer.beginFrame(view.getViewPortRect(), view.getDesignResolutionSize(), Color4B(0, 0, 0, 255),
+                            true, view.getFrameSize());
         scene.visit(renderer, AffineTransform::IDENTITY, 0);
         renderer.endFrame();
     });

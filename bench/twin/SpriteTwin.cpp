@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
     director.getView().setFrameSize(Size(kWidth, kHeight));
     Renderer renderer;
     director.setDrawFunction([&renderer](Scene& scene) {
-        renderer.beginFrame(Rect(0, 0, kWidth, kHeight), Size(kWidth, kHeight), Color4B(245, 245, 245, 255));
+        renderer.beginFrame(Rect(0, 0, kWidth, kHeight), Size(kWidth, kHeight), Color4B(245, 245, 245, 255),
+                            true, Size(kWidth, kHeight));
         scene.visit(renderer, AffineTransform::IDENTITY, 0);
         renderer.endFrame();
     });

@@ -200,7 +200,8 @@ private:
     void drawScene(Scene& scene) {
         const View& view = Director::getInstance().getView();
         const bool checked = _options.checkPartialFrames && bindTarget(_partialTarget);
-        _renderer.beginFrame(view.getViewPortRect(), view.getDesignResolutionSize());
+        _renderer.beginFrame(view.getViewPortRect(), view.getDesignResolutionSize(), Color4B(0, 0, 0, 255),
+                             true, GLContext::getInstance().drawableSize());
         scene.visit(_renderer, AffineTransform::IDENTITY, 0);
         _renderer.endFrame();
         if (checked)
@@ -239,7 +240,8 @@ private:
         if (!bindTarget(_wholeTarget))
             return;
         const View& view = Director::getInstance().getView();
-        _wholeRenderer.beginFrame(view.getViewPortRect(), view.getDesignResolutionSize());
+        _wholeRenderer.beginFrame(view.getViewPortRect(), view.getDesignResolutionSize(),
+                                  Color4B(0, 0, 0, 255), true, size);
         scene->visit(_wholeRenderer, AffineTransform::IDENTITY, 0);
         _wholeRenderer.endFrame();
         Image whole = readFramebufferPixels(0, 0, w, h);

@@ -243,7 +243,8 @@ void PhoneHost::surfaceChanged(int width, int height) {
         Director& director = Director::getInstance();
         director.setDrawFunction([this](Scene& scene) {
             const View& view = Director::getInstance().getView();
-            _renderer->beginFrame(view.getViewPortRect(), view.getDesignResolutionSize());
+            _renderer->beginFrame(view.getViewPortRect(), view.getDesignResolutionSize(),
+                                  Color4B(0, 0, 0, 255), true, view.getFrameSize());
             scene.visit(*_renderer, AffineTransform::IDENTITY, 0);
             _renderer->endFrame();
         });

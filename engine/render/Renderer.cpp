@@ -142,6 +142,11 @@ struct Target {
     GLuint framebuffer = 0;
     Rect viewport;  // pixels
     Size world;
+    // Whether the viewport reaches every pixel of the framebuffer, so that nothing of the
+    // framebuffer lies outside it for a wider GL viewport to draw into (see applyTarget).
+    bool coversFramebuffer = false;
+    // Whether GL's viewport is twice this target's, centred on it (see applyTarget).
+    bool guarded = false;
 };
 
 // A batch holds at most this many vertices (16-bit indices).
@@ -183,6 +188,10 @@ struct Renderer::Batch {
 struct Renderer::Impl {
     bool glReady = false;
     bool glFailed = false;
+    // The GL renderer, looked at once per context (softwareRasterizer).
+    bool rasterizerKnown = false;
+    bool software = false;
+    GLint maxViewport[2] = {0, 0};
     bool rebuildWanted = false;
     Program plain;
     Program alphaTest;
@@ -388,7 +397,9 @@ struct Renderer::Impl {
 
     void applyProjection(Program& p) {
         const Target& t = targets.back();
-        const float projection[4] = {2.0f / t.world.width, 2.0f / t.world.height, -1.0f, -1.0f};
+        // Halved exactly where the viewport is doubled: the same pixels to the last bit.
+        const float k = t.guarded ? 0.5f : 1.0f;
+        const float projection[4] = {2.0f / t.world.width * k, 2.0f / t.world.height * k, -k, -k};
         if (std::equal(projection, projection + 4, p.appliedProjection))
             return;
         glUniform4fv(p.projection, 1, projection);
@@ -474,11 +485,15 @@ struct Renderer::Impl {
     // others, those wholly outside not at all. The order stays as submitted, and a triangle
     // comes out the same from either path. False when one draw of everything is as good.
     bool findRuns(size_t perPrimitive) {
-        const Size& world = targets.back().world;
+        const Target& target = targets.back();
+        const Size& world = target.world;
         // Well inside by far more than the projection's rounding, so a vertex counted inside is
         // never clipped; vertices near the edge count as across it, which is only slower.
         constexpr float kMargin = 1.0f / 64;
-        const ClipBox inside{kMargin, kMargin, world.width - kMargin, world.height - kMargin};
+        // A guarded target clips only at the guard's edge, half the target beyond each side.
+        const float gx = target.guarded ? world.width / 2 : 0, gy = target.guarded ? world.height / 2 : 0;
+        const ClipBox inside{kMargin - gx, kMargin - gy, world.width + gx - kMargin,
+                             world.height + gy - kMargin};
         const ClipBox reach{-kMargin, -kMargin, world.width + kMargin, world.height + kMargin};
 
         // One pass over the primitives, each judged by its bounds: inside, across the edge, or
@@ -543,11 +558,41 @@ struct Renderer::Impl {
         }
     }
 
+    // Mesa's software rasterisers have no guard band while a depth or stencil buffer is attached
+    // (the window has a stencil): every triangle across the viewport's edge goes through the
+    // clipper, the dearest part of a sprite's draw. A viewport twice the target's, centred on it,
+    // with the projection halved, puts the pixels exactly where they were (a halving and a
+    // doubling are exact in floating point) and leaves the clipping to the rasteriser, which
+    // draws only inside the framebuffer anyway. GPUs clip with a guard band of their own.
+    bool softwareRasterizer() {
+        if (!rasterizerKnown) {
+            const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            const std::string gl = name ? name : "";
+            GLint dims[2] = {0, 0};
+            glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+            maxViewport[0] = dims[0];
+            maxViewport[1] = dims[1];
+            software = gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos;
+            rasterizerKnown = true;
+        }
+        return software;
+    }
+
     void applyTarget() {
-        const Target& t = targets.back();
+        Target& t = targets.back();
         glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-        glViewport(GLint(std::lround(t.viewport.origin.x)), GLint(std::lround(t.viewport.origin.y)),
-                   GLsizei(std::lround(t.viewport.size.width)), GLsizei(std::lround(t.viewport.size.height)));
+        const auto x = GLint(std::lround(t.viewport.origin.x)), y = GLint(std::lround(t.viewport.origin.y));
+        const auto w = GLsizei(std::lround(t.viewport.size.width)),
+                   h = GLsizei(std::lround(t.viewport.size.height));
+        // Even sizes only: the doubled viewport's centre must stay on the same pixel boundary.
+        // A viewport with framebuffer pixels outside it (a letterboxed window) keeps GL's own
+        // clipping at its edges.
+        t.guarded = t.coversFramebuffer && softwareRasterizer() && w > 0 && h > 0 && w % 2 == 0 &&
+                    h % 2 == 0 && 2 * w <= maxViewport[0] && 2 * h <= maxViewport[1];
+        if (t.guarded)
+            glViewport(x - w / 2, y - h / 2, 2 * w, 2 * h);
+        else
+            glViewport(x, y, w, h);
         pixelInWorld = std::max(t.world.width / std::max(1.0f, t.viewport.size.width),
                                 t.world.height / std::max(1.0f, t.viewport.size.height));
         // Code that switches targets (RenderTexture) may run GL of its own around the switch.
@@ -672,6 +717,7 @@ void Renderer::forgetGLObjects() {
     d.appliedTexture = 0;
     d.appliedIndexBuffer = 0;
     d.attribsReady = false;
+    d.rasterizerKnown = false;
     d.glFailed = false;
     d.glReady = false;
     d.rebuildWanted = d.rebuildWanted || wasReady;
@@ -764,11 +810,11 @@ void Renderer::forgetKeptPicture() {
         _damage->forget();
 }
 
-void Renderer::beginFrame(const Rect& viewport, const Size& designSize, const Color4B& clearColor,
-                          bool clear) {
+void Renderer::beginFrame(const Rect& viewport, const Size& designSize, const Color4B& clearColor, bool clear,
+                          const Size& framebuffer) {
     s_current = this;
     _stats = RenderStats();
-    _frame = FrameArgs{viewport, designSize, clearColor, clear};
+    _frame = FrameArgs{viewport, designSize, clearColor, clear, framebuffer};
     _lastDamage = FrameDamage();
     if (_damage && clear) {
         _damage->begin(viewport, designSize, clearColor);  // drawn at endFrame
@@ -795,7 +841,12 @@ void Renderer::startFrame(const PixelRect* clip) {
     _impl->writingStencil = false;
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    _impl->targets.push_back({GLuint(bound), viewport, designSize});
+    const Size& framebuffer = _frame.framebuffer;
+    const bool covers = framebuffer.width > 0 && framebuffer.height > 0 && viewport.origin.x <= 0 &&
+                        viewport.origin.y <= 0 &&
+                        viewport.origin.x + viewport.size.width >= framebuffer.width &&
+                        viewport.origin.y + viewport.size.height >= framebuffer.height;
+    _impl->targets.push_back({GLuint(bound), viewport, designSize, covers});
     _impl->applyTarget();
     _impl->clipping = false;
     _impl->batchScissored = false;
@@ -1100,7 +1151,7 @@ void Renderer::pushTarget(unsigned framebuffer, const Size& pixels, const Size& 
         stopRecording();  // the target's own GL runs now, in order with the frame's
     Impl& d = *_impl;
     flush();
-    d.targets.push_back({framebuffer, Rect(0, 0, pixels.width, pixels.height), worldSize});
+    d.targets.push_back({framebuffer, Rect(0, 0, pixels.width, pixels.height), worldSize, true});
     d.savedScissors.push_back(std::move(d.scissors));
     d.scissors.clear();
     d.applyTarget();

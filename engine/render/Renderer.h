@@ -96,9 +96,12 @@ public:
 
     // Starts a frame into the bound framebuffer: `viewport` in framebuffer pixels, bottom-left
     // origin, showing the world rectangle (0, 0)-(designSize). Clears to `clearColor` unless
-    // `clear` is false (drawing on top of what is there).
+    // `clear` is false (drawing on top of what is there). `framebuffer` is the bound framebuffer's
+    // size in pixels where the caller knows it: a viewport that covers all of it lets a software
+    // rasteriser leave the cutting at its edges to the rasteriser (see Renderer.cpp).
     void beginFrame(const Rect& viewport, const Size& designSize,
-                    const Color4B& clearColor = Color4B(0, 0, 0, 255), bool clear = true);
+                    const Color4B& clearColor = Color4B(0, 0, 0, 255), bool clear = true,
+                    const Size& framebuffer = Size());
     // Flushes and closes the frame; the counters of this frame become getLastFrameStats().
     void endFrame();
 
@@ -199,6 +202,7 @@ private:
         Size designSize;
         Color4B clearColor;
         bool clear = true;
+        Size framebuffer;
     } _frame;
 };
 

@@ -29,7 +29,7 @@ eng::Image renderToImage(eng::Node& root, int width, int height, const eng::Colo
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
     eng::Renderer& renderer = goldenRenderer();
     renderer.beginFrame(eng::Rect(0, 0, float(width), float(height)), eng::Size(float(width), float(height)),
-                        clear);
+                        clear, true, eng::Size(float(width), float(height)));
     root.visit(renderer, eng::AffineTransform::IDENTITY, 0);
     renderer.endFrame();
     eng::Image image = target.read();
