@@ -75,7 +75,20 @@ void prefetchArmatureAtlases(const std::string& armatureFile) {
 
 }  // namespace
 
+void shareGameScenePage() {
+    static bool shared = false;
+    if (shared)
+        return;
+    shared = true;
+    // What the game scene draws in turn over its background (the board's sheet, the bars, the
+    // score's font, the clear's burst): on one page the board's frame takes a few batches.
+    eng::TextureCache::getInstance().sharePage({"img/ui_game.png", "img/cell_ui.png", "img/board/board.png",
+                                                "img/board/top_bg.png", "img/sz.png",
+                                                "ani/jewelblast/jewelblast.png"});
+}
+
 void prefetchResources(const std::vector<ResInfo>& list) {
+    shareGameScenePage();
     std::set<std::string> armatureFolders;
     for (const ResInfo& info : list) {
         if (info.type == ResInfo::kImage)
@@ -88,6 +101,7 @@ void prefetchResources(const std::vector<ResInfo>& list) {
 }
 
 void loadResource(const ResInfo& info) {
+    shareGameScenePage();
     switch (info.type) {
         case ResInfo::kImage:
             eng::TextureCache::getInstance().addImage(info.name);

@@ -27,3 +27,7 @@ void prefetchResources(const std::vector<ResInfo>& list);
 // Loads one entry by its kind; the outcome is not checked (a missing file is logged where it
 // is read, and the splash goes on).
 void loadResource(const ResInfo& info);
+
+// Declares the pictures the game scene draws in turn as one shared texture page (once; the
+// list's loading does it before its first picture).
+void shareGameScenePage();

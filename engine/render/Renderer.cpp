@@ -186,6 +186,9 @@ struct Renderer::Batch {
 };
 
 struct Renderer::Impl {
+    // Submissions of pictures on a shared page, their texture coordinates moved to the page's.
+    std::vector<Quad> pageQuads;
+    std::vector<Vertex> pageVertices;
     bool glReady = false;
     bool glFailed = false;
     // The GL renderer, looked at once per context (softwareRasterizer).
@@ -946,8 +949,25 @@ void Renderer::stopRecording() {
     _lastDamage = FrameDamage();
 }
 
+namespace {
+// A picture kept on a shared page is drawn from the page, at its place there.
+void toPage(const Texture2D& picture, Vertex& v) {
+    v.u = v.u * picture.pageScaleU() + picture.pageOffsetU();
+    v.v = v.v * picture.pageScaleV() + picture.pageOffsetV();
+}
+}  // namespace
+
 void Renderer::submitQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend,
                            ShaderKind shader) {
+    if (texture && texture->getPage()) {
+        std::vector<Quad>& moved = _impl->pageQuads;
+        moved.assign(quads, quads + count);
+        for (Quad& q : moved)
+            for (Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr})
+                toPage(*texture, *v);
+        submitQuads(texture->getPage(), moved.data(), moved.size(), blend, shader);
+        return;
+    }
     if (_damage && _damage->isRecording()) {
         _damage->addQuads(texture, quads, count, blend, shader);
         return;
@@ -999,6 +1019,14 @@ void Renderer::submitTriangles(Texture2D* texture, const Vertex* vertices, size_
                                const uint16_t* indices, size_t indexCount, const BlendFunc& blend,
                                ShaderKind shader) {
     Impl& d = *_impl;
+    if (texture && texture->getPage()) {
+        d.pageVertices.assign(vertices, vertices + vertexCount);
+        for (Vertex& v : d.pageVertices)
+            toPage(*texture, v);
+        submitTriangles(texture->getPage(), d.pageVertices.data(), vertexCount, indices, indexCount, blend,
+                        shader);
+        return;
+    }
     indexCount -= indexCount % 3;  // a partial triangle would shift every later one of the batch
     if (vertexCount == 0 || indexCount == 0)
         return;

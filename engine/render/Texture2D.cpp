@@ -51,6 +51,23 @@ Texture2D* Texture2D::createWithGLTexture(unsigned name, int width, int height, 
 Texture2D::~Texture2D() {
     if (_name)
         glDeleteTextures(1, &_name);
+    safeRelease(_page);
+}
+
+void Texture2D::placeOnPage(Texture2D* page, int x, int y) {
+    if (page == this || !page)
+        return;
+    page->retain();
+    safeRelease(_page);
+    _page = page;
+    _pageScaleU = float(_width) / float(page->_width);
+    _pageScaleV = float(_height) / float(page->_height);
+    _pageOffsetU = float(x) / float(page->_width);
+    _pageOffsetV = float(y) / float(page->_height);
+    _pixels.clear();
+    _pixels.shrink_to_fit();
+    _dirty = false;
+    ++_contentVersion;
 }
 
 bool Texture2D::initWithRGBA(const uint8_t* pixels, int width, int height, bool premultiplied) {
@@ -69,6 +86,7 @@ void Texture2D::updateWithRGBA(const uint8_t* pixels, int width, int height) {
     _width = width;
     _height = height;
     _sourceFile.clear();  // these pixels are the source now
+    safeRelease(_page);   // and they are its own
     _pixels.resize(size_t(width) * height * 4);
     if (pixels)
         std::memcpy(_pixels.data(), pixels, _pixels.size());
@@ -119,7 +137,7 @@ void Texture2D::forgetGLObjects() {
 }
 
 void Texture2D::collectRebuildJobs(std::vector<GLRebuildJob>& jobs) {
-    if (!_lostName || _external || !_pixels.empty() || _sourceFile.empty())
+    if (!_lostName || _external || !_pixels.empty() || _sourceFile.empty() || _page)
         return;
     // The bytes are read here, on the GL thread (the asset source need not be thread-safe); only
     // the decoding runs on a worker.
@@ -160,6 +178,8 @@ bool Texture2D::rebuildGLObjects() {
 }
 
 unsigned Texture2D::getName() {
+    if (_page)
+        return _page->getName();
     if (_dirty)
         upload();
     if (_filterDirty && _name)
@@ -182,7 +202,7 @@ void Texture2D::upload() {
     _filterDirty = true;
     applyFilter();
     // The GPU has its copy. A file can be read again after a lost context; other pixels stay.
-    if (!_sourceFile.empty()) {
+    if (!_sourceFile.empty() || _dropsPixels) {
         _pixels.clear();
         _pixels.shrink_to_fit();
     }

@@ -80,6 +80,18 @@ public:
     // Whether the pixels are on the CPU now (before the first upload, or kept).
     bool hasPixels() const { return !_pixels.empty(); }
 
+    // A picture kept on a shared page (TexturePage) has no GL texture of its own: the renderer
+    // draws it from the page, with its texture coordinates moved to its place there.
+    Texture2D* getPage() const { return _page; }
+    // Texture coordinates of this picture as the page's: u * scale + offset.
+    float pageScaleU() const { return _pageScaleU; }
+    float pageScaleV() const { return _pageScaleV; }
+    float pageOffsetU() const { return _pageOffsetU; }
+    float pageOffsetV() const { return _pageOffsetV; }
+    // Shows the rectangle of `page` at (x, y) (pixels from its top-left) of this picture's size;
+    // its own pixels go.
+    void placeOnPage(Texture2D* page, int x, int y);
+
     Texture2D() = default;
 
 private:
@@ -87,6 +99,7 @@ private:
     void collectRebuildJobs(std::vector<GLRebuildJob>& jobs) override;
     bool rebuildGLObjects() override;
     bool isTexture() const override { return true; }
+    friend class TexturePage;
     // On a worker: the file's bytes read for a rebuild become the pixels.
     void decodeSource();
 
@@ -108,6 +121,9 @@ private:
     // A rebuild's decoded file (or the reason it failed), filled by a worker.
     std::vector<uint8_t> _sourceBytes;
     std::string _rebuildError;
+    bool _dropsPixels = false;   // once uploaded, as a file's texture does (a page of files)
+    Texture2D* _page = nullptr;  // retained
+    float _pageScaleU = 1, _pageScaleV = 1, _pageOffsetU = 0, _pageOffsetV = 0;
 };
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/DecodeWorkers.h"
 #include "engine/render/Image.h"
+#include "engine/render/TexturePage.h"
 
 namespace eng {
 
@@ -59,10 +60,7 @@ void TextureCache::discardPrefetched() {
     _prefetched.clear();
 }
 
-Texture2D* TextureCache::addImage(const std::string& filename) {
-    std::string key = keyFor(filename);
-    if (Texture2D* cached = _textures.at(key))
-        return cached;
+TextureCache::Decoded TextureCache::take(const std::string& key, const std::string& filename) {
     Decoded decoded;
     if (auto pending = _prefetched.find(key); pending != _prefetched.end()) {
         Prefetch& prefetch = *pending->second.first;
@@ -74,11 +72,24 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         if (!decoded.image.empty())
             decoded.image.premultiplyAlpha();
     }
-    Image& image = decoded.image;
-    if (image.empty()) {
+    if (decoded.image.empty())
         log("TextureCache::addImage: cannot load \"%s\": %s", filename.c_str(), decoded.error.c_str());
-        return nullptr;
+    return decoded;
+}
+
+Texture2D* TextureCache::addImage(const std::string& filename) {
+    std::string key = keyFor(filename);
+    if (Texture2D* cached = _textures.at(key))
+        return cached;
+    if (auto page = _pageOf.find(key); page != _pageOf.end()) {
+        loadPage(page->second);
+        if (Texture2D* loaded = _textures.at(key))
+            return loaded;
+        return nullptr;  // logged by loadPage
     }
+    Image image = take(key, filename).image;
+    if (image.empty())
+        return nullptr;
     Texture2D* texture =
         Texture2D::createWithPixels(std::move(image.pixels), image.width, image.height, true);
     if (texture) {
@@ -86,6 +97,48 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         _textures.insert(key, texture);
     }
     return texture;
+}
+
+void TextureCache::sharePage(const std::vector<std::string>& files) {
+    std::vector<std::pair<std::string, std::string>> page;
+    for (const std::string& file : files) {
+        std::string key = keyFor(file);
+        if (!_pageOf.count(key))
+            page.emplace_back(file, std::move(key));
+    }
+    if (page.size() < 2)
+        return;  // declared before, or a page of one
+    for (const auto& [file, key] : page)
+        _pageOf[key] = _pages.size();
+    _pages.push_back(std::move(page));
+}
+
+void TextureCache::loadPage(size_t page) {
+    // Wider than most pictures and within what every GLES 2 phone takes.
+    constexpr int kPageSize = 2048;
+    std::vector<TexturePage::Picture> pictures;
+    std::vector<std::string> keys;
+    for (const auto& [file, key] : _pages[page]) {
+        if (_textures.at(key))
+            continue;
+        Image image = take(key, file).image;
+        if (image.empty())
+            continue;
+        pictures.push_back({key, std::move(image)});
+        keys.push_back(key);
+    }
+    std::vector<Texture2D*> placed = TexturePage::pack(pictures, kPageSize, kPageSize);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        Texture2D* texture = placed[i];
+        if (!texture) {  // on its own, as addImage would have made it
+            Image& image = pictures[i].image;
+            texture = Texture2D::createWithPixels(std::move(image.pixels), image.width, image.height, true);
+            if (!texture)
+                continue;
+            texture->setSourceFile(keys[i]);
+        }
+        _textures.insert(keys[i], texture);
+    }
 }
 
 void TextureCache::addTexture(const std::string& key, Texture2D* texture) {

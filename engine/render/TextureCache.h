@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/RefMap.h"
 #include "engine/render/Image.h"
@@ -35,6 +36,16 @@ public:
     size_t prefetchedCount() const { return _prefetched.size(); }
     // How many addImage calls decoded on the caller's thread (nothing prefetched for them).
     size_t decodedInPlaceCount() const { return _decodedInPlace; }
+    // The files (asset names) share one page (TexturePage) from the first addImage of any of
+    // them that is not cached: that call takes them all (decoded ahead where prefetched), so
+    // pictures drawn in turn are one batch. Those already cached, or not fitting on the page,
+    // stay textures of their own. The declaration stays across removeAllTextures.
+    void sharePage(const std::vector<std::string>& files);
+    // Forgets every page declared (textures already on pages stay as they are).
+    void forgetSharedPages() {
+        _pages.clear();
+        _pageOf.clear();
+    }
     // Under `key` (an asset name or any tag); replaces what was there.
     void addTexture(const std::string& key, Texture2D* texture);
     Texture2D* getTextureForKey(const std::string& filename) const;
@@ -54,6 +65,10 @@ private:
         std::string error;
     };
     static Decoded decodeFile(const std::string& path);
+    // The pixels of `filename` (full path `key`): the prefetched ones, or decoded now.
+    Decoded take(const std::string& key, const std::string& filename);
+    // Loads every file of the page declared at `page` that is not cached yet.
+    void loadPage(size_t page);
 
     // One picture asked for ahead: whoever claims it first (a worker, or the addImage that
     // wants it) decodes it; a claim by discardPrefetched means nobody does.
@@ -67,6 +82,9 @@ private:
     // By full path, like the textures; with their futures (a worker's claim sets the value).
     std::unordered_map<std::string, std::pair<std::shared_ptr<Prefetch>, std::future<Decoded>>> _prefetched;
     size_t _decodedInPlace = 0;
+    // Declared pages: their files as asked for and by full path.
+    std::vector<std::vector<std::pair<std::string, std::string>>> _pages;
+    std::unordered_map<std::string, size_t> _pageOf;
     // Last, so they stop (and drop what they have not started) before the rest goes.
     std::unique_ptr<DecodeWorkers> _workers;
 };
