@@ -22,6 +22,29 @@ namespace {
 
 const std::vector<std::string> kPictures = {"quad.png", "disc.png", "nine.png", "red.jpg"};
 
+// Quads of one picture handed over together, and as indexed triangles (particles, meshes).
+class Several : public eng::Node {
+public:
+    void draw(eng::Renderer& renderer, const eng::AffineTransform&, uint32_t) override {
+        eng::Texture2D* picture = eng::TextureCache::getInstance().addImage("disc.png");
+        eng::Quad quads[3];
+        for (int i = 0; i < 3; ++i) {
+            const float x = 3.5f + float(i) * 31.0f, y = 40.25f, w = 13.0f + float(i) * 5.0f;
+            eng::Quad& q = quads[i];
+            q.bl = {x, y, Color4B(255, 255, 255, 255), 0, 1};
+            q.br = {x + w, y + 1.5f, Color4B(200, 200, 200, 200), 1, 1};
+            q.tl = {x - 1.0f, y + w, Color4B(255, 255, 255, 255), 0, 0};
+            q.tr = {x + w, y + w, Color4B(120, 120, 120, 120), 1, 0};
+        }
+        renderer.submitQuads(picture, quads, 3);
+        static const uint16_t kIndices[] = {0, 1, 2, 2, 1, 3};
+        eng::Quad moved = quads[1];
+        for (eng::Vertex* v : {&moved.bl, &moved.br, &moved.tl, &moved.tr})
+            v->y -= 30.0f;
+        renderer.submitTriangles(picture, &moved.bl, 4, kIndices, 6);
+    }
+};
+
 // Each picture twice in turn, scaled, turned and off the pixel grid, so that filtering reaches
 // every edge of every picture, and the edges of the target.
 eng::Node* turns() {
@@ -36,6 +59,9 @@ eng::Node* turns() {
             root->addChild(sprite);
         }
     }
+    auto* several = new Several();  // on top
+    several->autorelease();
+    root->addChild(several);
     return root;
 }
 
