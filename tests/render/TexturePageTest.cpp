@@ -172,8 +172,10 @@ TEST_F(TexturePageTest, APageComesBackAfterALostContextWithoutThePictureWhoseFil
     // The same page with one file gone: the others come back, that one is transparent.
     eng::Texture2D* red = eng::TextureCache::getInstance().addImage("red.jpg");
     auto show = [scene, red](bool redOnes) {
-        for (eng::Node* sprite : scene->getChildren())
-            sprite->setVisible((static_cast<eng::Sprite*>(sprite)->getTexture() == red) == redOnes);
+        for (eng::Node* node : scene->getChildren()) {
+            auto* sprite = dynamic_cast<eng::Sprite*>(node);
+            node->setVisible((sprite && sprite->getTexture() == red) == redOnes);
+        }
     };
     show(false);
     const eng::Image othersBefore = gametest::renderToImage(*scene, 100, 64);
