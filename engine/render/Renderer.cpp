@@ -960,21 +960,12 @@ void toPage(const Texture2D& picture, Vertex& v) {
 void Renderer::submitQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend,
                            ShaderKind shader) {
     if (texture && texture->getPage()) {
-        // Most submissions are one quad (sprites, armatures' parts): moved on the stack.
-        Quad one;
-        Quad* moved = &one;
-        if (count > 1) {
-            _impl->pageQuads.resize(count);
-            moved = _impl->pageQuads.data();
-        }
-        for (size_t i = 0; i < count; ++i) {
-            moved[i] = quads[i];
-            toPage(*texture, moved[i].bl);
-            toPage(*texture, moved[i].br);
-            toPage(*texture, moved[i].tl);
-            toPage(*texture, moved[i].tr);
-        }
-        submitQuads(texture->getPage(), moved, count, blend, shader);
+        std::vector<Quad>& moved = _impl->pageQuads;
+        moved.assign(quads, quads + count);
+        for (Quad& q : moved)
+            for (Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr})
+                toPage(*texture, *v);
+        submitQuads(texture->getPage(), moved.data(), moved.size(), blend, shader);
         return;
     }
     if (_damage && _damage->isRecording()) {
