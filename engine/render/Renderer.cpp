@@ -262,6 +262,7 @@ struct Renderer::Impl {
     bool writingStencil = false;
     // A frame drawn in part: every scissor, clear and stencil clear stays inside `part`.
     bool partial = false;
+    bool keepingFailed = false;  // GL refused the kept copy once: not tried again in this context
     float alphaThreshold = 1;
     PixelRect part;
     // The rectangle of the last frame drawn in part (empty after any other frame).
@@ -276,7 +277,6 @@ struct Renderer::Impl {
         PixelRect rect;
         size_t commands = 0;
     } kept;
-    bool keepingFailed = false;  // GL refused the copy once: not tried again in this context
 
     bool setUpGL() {
         if (glReady || glFailed)
