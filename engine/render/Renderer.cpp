@@ -470,11 +470,11 @@ struct Renderer::Impl {
         const float w = float(k.x1 - k.x0), h = float(k.y1 - k.y0);
         const float u0 = float(rect.x0 - k.x0) / w, u1 = float(rect.x1 - k.x0) / w;
         const float v0 = float(rect.y0 - k.y0) / h, v1 = float(rect.y1 - k.y0) / h;
-        const Color4B white(255, 255, 255, 255);
-        const Vertex quad[4] = {{worldX(rect.x0), worldY(rect.y0), white, u0, v0},
-                                {worldX(rect.x1), worldY(rect.y0), white, u1, v0},
-                                {worldX(rect.x0), worldY(rect.y1), white, u0, v1},
-                                {worldX(rect.x1), worldY(rect.y1), white, u1, v1}};
+        const Color4B opaque(255, 255, 255, 255);
+        const Vertex quad[4] = {{worldX(rect.x0), worldY(rect.y0), opaque, u0, v0},
+                                {worldX(rect.x1), worldY(rect.y0), opaque, u1, v0},
+                                {worldX(rect.x0), worldY(rect.y1), opaque, u0, v1},
+                                {worldX(rect.x1), worldY(rect.y1), opaque, u1, v1}};
         glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
         if (appliedIndexBuffer != quadIbo) {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
