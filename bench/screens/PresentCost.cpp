@@ -12,8 +12,11 @@
 // ("none" draws nothing: the floor), and with "stencil" the light sweep's stencil level (its bit
 // cleared, then written through the alpha test). Into the window's back buffer (a packed depth
 // and stencil attached) or a target of colour only (with a stencil of its own for the level).
+// "blit" and "drawn" put the background's pixels back from a copy kept in a texture instead
+// (see pixels()).
 //   usage: present_cost kept|rect|copied [FRAMES]
-//          present_cost pixels window|plain scissored|cut|none [stencil] [FRAMES]
+//          present_cost pixels window|plain scissored|cut|none|blit|blit-bgra|drawn|drawn-bgra
+//                       [stencil] [FRAMES]
 #include <sys/resource.h>
 
 #include <chrono>
