@@ -12,8 +12,11 @@
 // ("none" draws nothing: the floor), and with "stencil" the light sweep's stencil level (its bit
 // cleared, then written through the alpha test). Into the window's back buffer (a packed depth
 // and stencil attached) or a target of colour only (with a stencil of its own for the level).
+// "blit" and "drawn" put the background's pixels back from a copy kept in a texture instead
+// (see pixels()).
 //   usage: present_cost kept|rect|copied [FRAMES]
-//          present_cost pixels window|plain scissored|cut|none [stencil] [FRAMES]
+//          present_cost pixels window|plain scissored|cut|none|blit|blit-bgra|drawn|drawn-bgra
+//                       [stencil] [FRAMES]
 #include <sys/resource.h>
 
 #include <chrono>
@@ -24,6 +27,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <SDL.h>
 
 #include "engine/desktop/GLContext.h"
 #include "engine/render/GL.h"
@@ -137,10 +142,14 @@ int pixels(int argc, char** argv) {
     if (stencil)
         ++next;
     const int frames = argc > next ? std::atoi(argv[next]) : 600;
+    const bool blit = background == "blit" || background == "blit-bgra";
+    const bool restored = blit || background == "drawn" || background == "drawn-bgra";
     if ((target != "window" && target != "plain") ||
-        (background != "scissored" && background != "cut" && background != "none") || frames <= 0) {
+        (background != "scissored" && background != "cut" && background != "none" && !restored) ||
+        frames <= 0) {
         std::fprintf(stderr,
-                     "usage: present_cost pixels window|plain scissored|cut|none [stencil] [FRAMES]\n");
+                     "usage: present_cost pixels window|plain scissored|cut|none|blit|blit-bgra|drawn|"
+                     "drawn-bgra [stencil] [FRAMES]\n");
         return 2;
     }
     if (!openWindow())
@@ -187,6 +196,53 @@ int pixels(int argc, char** argv) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     std::vector<Vertex> vertices;
     std::vector<unsigned char> readBack(165 * 78 * 4);
+    const eng::PixelRect part{98, 242, 98 + 165, 242 + 78};
+    const int partWidth = part.x1 - part.x0, partHeight = part.y1 - part.y0;
+
+    // "blit" and "drawn": the background's pixels in the rectangle, drawn once and copied into a
+    // texture of the window's size (RGBA, or BGRA as the window's own pixels), are put back each
+    // frame instead of the clear and the background's draw: by glBlitFramebuffer, or by a quad
+    // sampling them nearest with blending off.
+    GLuint kept = 0, keptFramebuffer = 0;
+    using BlitFunction = void (*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
+    BlitFunction blitFramebuffer = nullptr;
+    constexpr GLenum kReadFramebuffer = 0x8CA8, kDrawFramebuffer = 0x8CA9, kBgra = 0x80E1;
+    if (restored) {
+        const bool bgra = background.find("bgra") != std::string::npos;
+        vertices.clear();
+        addQuad(vertices, w, h, 0, 0, float(w), float(h), 0, 0, 1, 1, 255);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(part.x0, part.y0, partWidth, partHeight);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glUseProgram(plain);
+        glBindTexture(GL_TEXTURE_2D, backgroundPicture);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glDisable(GL_SCISSOR_TEST);
+        glGenTextures(1, &kept);
+        glBindTexture(GL_TEXTURE_2D, kept);
+        glTexImage2D(GL_TEXTURE_2D, 0, bgra ? kBgra : GL_RGBA, w, h, 0, bgra ? kBgra : GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, part.x0, part.y0, part.x0, part.y0, partWidth, partHeight);
+        if (blit) {
+            blitFramebuffer = reinterpret_cast<BlitFunction>(SDL_GL_GetProcAddress("glBlitFramebuffer"));
+            glGenFramebuffers(1, &keptFramebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, kept, 0);
+            if (!blitFramebuffer || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                std::fprintf(stderr, "present_cost: no framebuffer blit\n");
+                return 1;
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        }
+        if (glGetError() != GL_NO_ERROR) {
+            std::fprintf(stderr, "present_cost: the background could not be kept\n");
+            return 1;
+        }
+    }
 
     // The first frames build llvmpipe's code for the shaders and states: not counted.
     constexpr int kWarmUp = 30;
@@ -198,12 +254,24 @@ int pixels(int argc, char** argv) {
         // The button pulses between 0.95 and 1 of its size.
         const float scale = 0.95f + 0.05f * float((f + kWarmUp) % 30) / 30;
         const float cx = 180, cy = 281, bw = 160 * scale, bh = 75 * scale;
-        const eng::PixelRect part{98, 242, 98 + 165, 242 + 78};
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
-        glClear(GL_COLOR_BUFFER_BIT);
         vertices.clear();
-        if (background == "scissored")
+        if (blit) {  // unscissored: Mesa copies memory only for a plain blit
+            glBindFramebuffer(kReadFramebuffer, keptFramebuffer);
+            glBindFramebuffer(kDrawFramebuffer, framebuffer);
+            blitFramebuffer(part.x0, part.y0, part.x1, part.y1, part.x0, part.y0, part.x1, part.y1,
+                            GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(part.x0, part.y0, partWidth, partHeight);
+        if (!restored)
+            glClear(GL_COLOR_BUFFER_BIT);
+        if (background == "drawn" || background == "drawn-bgra")
+            addQuad(vertices, w, h, float(part.x0), float(part.y0), float(part.x1), float(part.y1),
+                    float(part.x0) / w, float(part.y1) / h, float(part.x1) / w, float(part.y0) / h, 255);
+        else if (blit)
+            ;
+        else if (background == "scissored")
             addQuad(vertices, w, h, 0, 0, float(w), float(h), 0, 0, 1, 1, 255);
         else  // the same texels, only the rectangle's part of the quad
             addQuad(vertices, w, h, float(part.x0), float(part.y0), float(part.x1), float(part.y1),
@@ -224,8 +292,13 @@ int pixels(int argc, char** argv) {
         // "none" is the floor: the rectangle cleared and read back, nothing drawn.
         const bool draws = background != "none";
         if (draws) {
-            glBindTexture(GL_TEXTURE_2D, backgroundPicture);
-            glDrawArrays(GL_TRIANGLES, 0, GLsizei(backgroundVertices));
+            if (backgroundVertices > 0) {
+                if (restored)
+                    glDisable(GL_BLEND);
+                glBindTexture(GL_TEXTURE_2D, restored ? kept : backgroundPicture);
+                glDrawArrays(GL_TRIANGLES, 0, GLsizei(backgroundVertices));
+                glEnable(GL_BLEND);
+            }
             glBindTexture(GL_TEXTURE_2D, atlas);
             glDrawArrays(GL_TRIANGLES, GLsizei(backgroundVertices), GLsizei(buttonVertices));
         }

@@ -242,11 +242,17 @@ FrameDamage DamageTracker::finish(double wholeShare) {
     const Frame& now = _current;
     const bool comparable = old.valid && old.viewport.equals(now.viewport) && old.design == now.design &&
                             old.clearColor == now.clearColor;
+    _stablePrefix = 0;
     if (comparable) {
         const size_t n = old.commands.size(), m = now.commands.size();
         _previousPaired.assign(n, false);
         _currentPaired.assign(m, false);
         size_t i = 0, j = 0;
+        while (i < n && j < m && same(old.commands[i], old, now.commands[j], now)) {
+            _previousPaired[i++] = true;
+            _currentPaired[j++] = true;
+        }
+        _stablePrefix = closedPrefix(now, j);
         while (i < n && j < m) {
             if (same(old.commands[i], old, now.commands[j], now)) {
                 _previousPaired[i++] = true;
@@ -297,6 +303,30 @@ FrameDamage DamageTracker::finish(double wholeShare) {
     std::swap(_previous, _current);
     _current.valid = false;
     return damage;
+}
+
+size_t DamageTracker::closedPrefix(const Frame& frame, size_t paired) {
+    size_t closed = 0;
+    int open = 0;
+    for (size_t k = 0; k < paired; ++k) {
+        switch (frame.commands[k].op) {
+            case Op::PushScissor:
+            case Op::BeginStencil:
+                ++open;
+                break;
+            case Op::PopScissor:
+            case Op::EndStencil:
+                --open;
+                break;
+            case Op::Quads:
+            case Op::Triangles:
+            case Op::StencilContent:
+                break;
+        }
+        if (open == 0)
+            closed = k + 1;
+    }
+    return closed;
 }
 
 namespace {
@@ -369,10 +399,11 @@ void DamageTracker::findLevelsShowingNothing(const Frame& frame, const PixelRect
     }
 }
 
-void DamageTracker::replayFrame(const Frame& frame, Renderer& renderer, const PixelRect* clip) {
+void DamageTracker::replayFrame(const Frame& frame, Renderer& renderer, const PixelRect* clip, size_t from,
+                                size_t to) {
     findLevelsShowingNothing(frame, clip);
-    const size_t n = frame.commands.size();
-    for (size_t k = 0; k < n; ++k) {
+    const size_t n = std::min(frame.commands.size(), to);
+    for (size_t k = from; k < n; ++k) {
         const Command& c = frame.commands[k];
         const bool geometry = c.op == Op::Quads || c.op == Op::Triangles;
         if (geometry && !reaches(c.bounds, clip))
@@ -411,8 +442,9 @@ void DamageTracker::replayFrame(const Frame& frame, Renderer& renderer, const Pi
     }
 }
 
-void DamageTracker::replay(Renderer& renderer, const FrameDamage& damage) {
-    replayFrame(_previous, renderer, damage.kind == FrameDamage::Kind::Region ? &damage.rect : nullptr);
+void DamageTracker::replay(Renderer& renderer, const FrameDamage& damage, size_t from, size_t to) {
+    replayFrame(_previous, renderer, damage.kind == FrameDamage::Kind::Region ? &damage.rect : nullptr, from,
+                to);
 }
 
 void DamageTracker::abandon(Renderer& renderer) {
@@ -423,6 +455,7 @@ void DamageTracker::abandon(Renderer& renderer) {
 
 void DamageTracker::forget() {
     _recording = false;
+    _stablePrefix = 0;
     releaseTextures(_previous);
     releaseTextures(_current);
     _previous.valid = false;

@@ -53,8 +53,13 @@ public:
     // next frame is compared with. Damage above `wholeShare` of the viewport counts as Whole.
     FrameDamage finish(double wholeShare = 0.5);
     // Submits the frame just finished to `renderer` (between its beginFrame and endFrame),
-    // leaving out geometry outside what `damage` draws.
-    void replay(Renderer& renderer, const FrameDamage& damage);
+    // leaving out geometry outside what `damage` draws: its commands from `from` up to `to`.
+    void replay(Renderer& renderer, const FrameDamage& damage, size_t from = 0, size_t to = SIZE_MAX);
+    // How many of the first commands of the frame just finished are the same as the frame
+    // before's first ones, ending where no scissor or stencil level is open (0 when the frames
+    // could not be compared). While every frame keeps such a prefix of at least N commands,
+    // the picture the clear and its first N commands leave is the same frame after frame.
+    size_t stablePrefix() const { return _stablePrefix; }
     // Submits what was recorded of this frame so far, which is then drawn another way to its end
     // (a render target inside the frame): the next frame is Whole.
     void abandon(Renderer& renderer);
@@ -100,7 +105,10 @@ private:
     };
 
     void add(Command c);
-    void replayFrame(const Frame& frame, Renderer& renderer, const PixelRect* clip);
+    void replayFrame(const Frame& frame, Renderer& renderer, const PixelRect* clip, size_t from = 0,
+                     size_t to = SIZE_MAX);
+    // The longest prefix of `frame`'s first `paired` commands after which no level is open.
+    static size_t closedPrefix(const Frame& frame, size_t paired);
     // Fills _skipTo for `frame` drawn inside `clip` (everywhere when null).
     void findLevelsShowingNothing(const Frame& frame, const PixelRect* clip);
     PixelRect boundsOf(const Vertex* vertices, size_t count) const;
@@ -108,6 +116,7 @@ private:
     static void releaseTextures(Frame& frame);
 
     bool _recording = false;
+    size_t _stablePrefix = 0;
     Frame _previous;
     Frame _current;
     PixelRect _viewportPixels;

@@ -265,8 +265,21 @@ struct Renderer::Impl {
     bool writingStencil = false;
     // A frame drawn in part: every scissor, clear and stencil clear stays inside `part`.
     bool partial = false;
+    bool keepingFailed = false;  // GL refused the kept copy once: not tried again in this context
     float alphaThreshold = 1;
     PixelRect part;
+    // The rectangle of the last frame drawn in part (empty after any other frame).
+    PixelRect lastPart;
+
+    // What the clear and the first `commands` commands of the recorded frames leave in `rect` of
+    // `framebuffer`, copied into `texture` (rect's size, bottom row first). Good while every
+    // frame keeps those commands (commands 0: nothing kept).
+    struct KeptCopy {
+        GLuint texture = 0;
+        GLuint framebuffer = 0;
+        PixelRect rect;
+        size_t commands = 0;
+    } kept;
 
     bool setUpGL() {
         if (glReady || glFailed)
@@ -409,8 +422,73 @@ struct Renderer::Impl {
         std::copy(projection, projection + 4, p.appliedProjection);
     }
 
-    // Issues the batch; the number of glDrawElements calls made.
-    unsigned draw() {
+    // Copies `rect` of the bound framebuffer (which shows what the frame's first `commands`
+    // commands drew there) into the kept texture.
+    bool keep(const PixelRect& rect, GLuint framebuffer, size_t commands) {
+        kept.commands = 0;
+        if (keepingFailed)
+            return false;
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        if (!kept.texture)
+            glGenTextures(1, &kept.texture);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, kept.texture);
+        appliedTexture = kept.texture;
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0,
+                         0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+            log("Renderer: cannot copy the frame's unchanged pixels (GL error 0x%x); drawn every frame",
+                error);
+            keepingFailed = true;
+            return false;
+        }
+        kept.framebuffer = framebuffer;
+        kept.rect = rect;
+        kept.commands = commands;
+        return true;
+    }
+
+    // Puts the kept pixels back into `part` (inside the kept rectangle) of the current target:
+    // one quad on pixel edges sampling texel centres, nearest, unblended, so every pixel is the
+    // texel copied from it.
+    void putBack(const PixelRect& rect) {
+        readyAttribs();
+        if (appliedProgram != &plain) {
+            glUseProgram(plain.id);
+            appliedProgram = &plain;
+        }
+        applyProjection(plain);
+        glBindTexture(GL_TEXTURE_2D, kept.texture);
+        appliedTexture = kept.texture;
+        const Target& t = targets.back();
+        const float sx = t.world.width / t.viewport.size.width, sy = t.world.height / t.viewport.size.height;
+        auto worldX = [&](int x) { return (float(x) - t.viewport.origin.x) * sx; };
+        auto worldY = [&](int y) { return (float(y) - t.viewport.origin.y) * sy; };
+        const PixelRect& k = kept.rect;
+        const float w = float(k.x1 - k.x0), h = float(k.y1 - k.y0);
+        const float u0 = float(rect.x0 - k.x0) / w, u1 = float(rect.x1 - k.x0) / w;
+        const float v0 = float(rect.y0 - k.y0) / h, v1 = float(rect.y1 - k.y0) / h;
+        const Color4B opaque(255, 255, 255, 255);
+        const Vertex quad[4] = {{worldX(rect.x0), worldY(rect.y0), opaque, u0, v0},
+                                {worldX(rect.x1), worldY(rect.y0), opaque, u1, v0},
+                                {worldX(rect.x0), worldY(rect.y1), opaque, u0, v1},
+                                {worldX(rect.x1), worldY(rect.y1), opaque, u1, v1}};
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
+        if (appliedIndexBuffer != quadIbo) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+            appliedIndexBuffer = quadIbo;
+        }
+        glDisable(GL_BLEND);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+        glEnable(GL_BLEND);
+    }
+
+    void readyAttribs() {
         if (!attribsReady) {  // once a frame: nothing else sets these
             glActiveTexture(GL_TEXTURE0);
             glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -427,6 +505,11 @@ struct Renderer::Impl {
             glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, u)));
             attribsReady = true;
         }
+    }
+
+    // Issues the batch; the number of glDrawElements calls made.
+    unsigned draw() {
+        readyAttribs();
         Program& program = batchAlphaTest ? alphaTest : plain;
         if (appliedProgram != &program) {
             glUseProgram(program.id);
@@ -702,6 +785,8 @@ Renderer::Renderer() : _impl(std::make_unique<Impl>()) {
 Renderer::~Renderer() {
     if (s_current == this)
         s_current = nullptr;
+    if (_impl->glReady && _impl->kept.texture)
+        glDeleteTextures(1, &_impl->kept.texture);
     _damage.reset();
     safeRelease(_impl->batchTexture);
     for (Batch& b : _impl->aside)
@@ -716,6 +801,8 @@ void Renderer::forgetGLObjects() {
     d.plain = Program();
     d.alphaTest = Program();
     d.vbo = d.ibo = d.quadIbo = 0;
+    d.kept = Impl::KeptCopy();  // its texture went with the context
+    d.keepingFailed = false;
     d.appliedProgram = nullptr;
     d.appliedTexture = 0;
     d.appliedIndexBuffer = 0;
@@ -811,6 +898,7 @@ void Renderer::setPartialRedraw(bool on) {
 void Renderer::forgetKeptPicture() {
     if (_damage)
         _damage->forget();
+    _impl->kept.commands = 0;
 }
 
 void Renderer::beginFrame(const Rect& viewport, const Size& designSize, const Color4B& clearColor, bool clear,
@@ -828,11 +916,11 @@ void Renderer::beginFrame(const Rect& viewport, const Size& designSize, const Co
     startFrame(nullptr);
 }
 
-void Renderer::startFrame(const PixelRect* clip) {
+void Renderer::startFrame(const PixelRect* clip, bool clear) {
     const Rect& viewport = _frame.viewport;
     const Size& designSize = _frame.designSize;
     const Color4B& clearColor = _frame.clearColor;
-    const bool clear = _frame.clear;
+    clear = clear && _frame.clear;
     _impl->partial = clip != nullptr;
     if (clip)
         _impl->part = *clip;
@@ -878,14 +966,22 @@ void Renderer::startFrame(const PixelRect* clip) {
 void Renderer::endFrame() {
     if (_damage && _damage->isRecording()) {
         _lastDamage = _damage->finish();
+        const size_t prefix = _damage->stablePrefix();
+        if (prefix < _impl->kept.commands)
+            _impl->kept.commands = 0;  // what was kept is drawn differently now
         if (_lastDamage.kind == FrameDamage::Kind::Nothing) {
             _lastStats = RenderStats();
             if (s_current == this)
                 s_current = nullptr;
             return;
         }
-        startFrame(_lastDamage.kind == FrameDamage::Kind::Region ? &_lastDamage.rect : nullptr);
-        _damage->replay(*this, _lastDamage);
+        if (_lastDamage.kind == FrameDamage::Kind::Region) {
+            drawInPart(prefix);
+        } else {
+            _impl->lastPart = PixelRect();
+            startFrame(nullptr);
+            _damage->replay(*this, _lastDamage);
+        }
     }
     flush();
     _impl->disableScissor();
@@ -941,6 +1037,48 @@ Renderer::Batch* Renderer::changeBatch(Texture2D* texture, const BlendFunc& blen
         d.batchClip = d.clip;
     }
     return nullptr;
+}
+
+namespace {
+
+bool contains(const PixelRect& outer, const PixelRect& inner) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+
+}  // namespace
+
+void Renderer::drawInPart(size_t prefix) {
+    Impl& d = *_impl;
+    const PixelRect part = _lastDamage.rect;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    Impl::KeptCopy& kept = d.kept;
+    if (kept.commands > 0 && kept.framebuffer != GLuint(bound))
+        kept.commands = 0;
+    const PixelRect last = std::exchange(d.lastPart, part);
+    if (kept.commands > 0 && contains(kept.rect, part)) {
+        startFrame(&part, false);
+        d.putBack(part);
+        ++_stats.drawCalls;
+        ++_stats.glDraws;
+        _stats.restoredCommands = unsigned(kept.commands);
+        _damage->replay(*this, _lastDamage, kept.commands);
+        return;
+    }
+    startFrame(&part);
+    // Worth a copy when the rectangle is the last frame's again: a button pulsing in place
+    // turns there at its largest. Not while it grows frame by frame (a bar filling, a light
+    // passing) or travels with something moving: a copy then would be taken every frame, each
+    // costing the rasteriser a flush of its own, and seldom used.
+    const bool staysInPlace = part == last;
+    if (prefix == 0 || !staysInPlace || d.keepingFailed) {
+        _damage->replay(*this, _lastDamage);
+        return;
+    }
+    _damage->replay(*this, _lastDamage, 0, prefix);
+    flush();
+    d.keep(part, GLuint(bound), prefix);
+    _damage->replay(*this, _lastDamage, prefix);
 }
 
 void Renderer::stopRecording() {

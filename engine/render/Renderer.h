@@ -59,6 +59,9 @@ struct RenderStats {
     unsigned quads = 0;      // quads submitted through submitQuad(s)
     unsigned triangles = 0;  // every triangle submitted
     unsigned stencilLevels = 0;  // stencil clipping levels drawn (each clears its bit and writes it)
+    // A frame drawn in part: its first commands not drawn again, their pixels put back from a copy
+    // (by one draw, counted in drawCalls).
+    unsigned restoredCommands = 0;
 };
 
 // Draws everything of a frame. Nodes submit geometry from draw(); the renderer batches it:
@@ -146,6 +149,10 @@ public:
     // that differs, the rest of the picture kept; or not at all when nothing differs; or whole
     // (the first frame, after forgetKeptPicture or a lost context, when most of it changed, or
     // when a render target is drawn inside the frame).
+    // When the rectangle stays in place (a pulsing button) and the frame's first commands stay
+    // the same (the screen's background under it), what the clear and those commands leave in
+    // the rectangle is copied once into a texture and put back by one unblended, unfiltered draw
+    // in the frames after, instead of being drawn again.
     void setPartialRedraw(bool on);
     bool isPartialRedraw() const { return _damage != nullptr; }
     // The target's picture is not what this renderer drew last (resized, exposed, drawn by
@@ -169,7 +176,9 @@ private:
     bool rebuildGLObjects() override;
 
     // The GL side of beginFrame; with `clip`, everything (the clear too) stays inside it.
-    void startFrame(const PixelRect* clip);
+    void startFrame(const PixelRect* clip, bool clear = true);
+    // The recorded frame drawn inside its damage rectangle; `prefix` is its stable prefix.
+    void drawInPart(size_t prefix);
     // A render target inside a recorded frame: what was recorded is drawn now, the rest of the
     // frame straight.
     void stopRecording();

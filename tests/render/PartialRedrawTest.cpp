@@ -316,3 +316,82 @@ TEST_F(PartialRedrawTest, AFrameDrawnInPartLeavesOutTheStencilOfContentThatCanno
     EXPECT_EQ(_wholeRenderer.getLastFrameStats().stencilLevels, 1u);  // drawn as submitted
     root->release();
 }
+
+// The over screen again: the button pulses in place over a background that stays. What the
+// background leaves under the button is copied once the rectangle comes back the same, and put
+// back in the frames after; a change among those first draws must be drawn, not put back stale.
+TEST_F(PartialRedrawTest, UnchangedFirstDrawsUnderARectangleInPlaceArePutBackFromACopy) {
+    auto* root = eng::Node::create();
+    root->retain();
+    auto* backdrop = eng::Sprite::createWithTexture(checkerTexture(90));
+    backdrop->setScale(13);
+    backdrop->setPosition(48, 48);
+    root->addChild(backdrop);
+    auto* tile = eng::LayerColor::create(eng::Color4B(10, 200, 30, 255), 6, 6);
+    tile->setPosition(45, 45);
+    root->addChild(tile);
+    auto* button = eng::Sprite::create("disc.png");
+    button->setPosition(47.5f, 46.25f);
+    root->addChild(button);
+
+    enum class Expect { Whole, Drawn, PutBack };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Expect expect;
+    } steps[] = {
+        {"the first frame", [] {}, Expect::Whole},
+        {"the button shrinks", [&] { button->setScale(0.95f); }, Expect::Drawn},
+        {"it grows back: the same rectangle again, what is under it is copied",
+         [&] { button->setScale(1.0f); }, Expect::Drawn},
+        {"it shrinks again: put back", [&] { button->setScale(0.95f); }, Expect::PutBack},
+        {"less", [&] { button->setScale(0.97f); }, Expect::PutBack},
+        {"the tile under the button changes", [&] { tile->setColor(eng::Color3B(250, 20, 90)); },
+         Expect::Drawn},
+        {"the button pulses", [&] { button->setScale(1.0f); }, Expect::Drawn},
+        {"back: copied again", [&] { button->setScale(0.97f); }, Expect::Drawn},
+        {"the new tile is put back", [&] { button->setScale(0.98f); }, Expect::PutBack},
+        {"the background moves under the button", [&] { backdrop->setPositionX(47); }, Expect::Whole},
+        {"the button pulses after it", [&] { button->setScale(1.0f); }, Expect::Drawn},
+        {"back", [&] { button->setScale(0.98f); }, Expect::Drawn},
+        {"put back", [&] { button->setScale(0.99f); }, Expect::PutBack},
+        {"the picture is forgotten", [&] { _partial.forgetKeptPicture(); }, Expect::Whole},
+        {"the button pulses", [&] { button->setScale(0.95f); }, Expect::Drawn},
+        {"back", [&] { button->setScale(0.99f); }, Expect::Drawn},
+        {"a sprite passes above the button: the rectangle travels with it",
+         [&] {
+             auto* mover = eng::Sprite::create("quad.png");
+             mover->setName("mover");
+             mover->setPosition(12, 80);
+             root->addChild(mover);
+         },
+         Expect::Drawn},
+        {"on", [&] { root->getChildByName("mover")->setPosition(20, 84); }, Expect::Drawn},
+        {"on", [&] { root->getChildByName("mover")->setPosition(30, 86); }, Expect::Drawn},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const auto [part, whole] = draw(*root);
+        ASSERT_FALSE(whole.empty());
+        EXPECT_TRUE(part.pixels == whole.pixels);
+        const FrameDamage& damage = _partial.getLastFrameDamage();
+        const unsigned restored = _partial.getLastFrameStats().restoredCommands;
+        switch (step.expect) {
+            case Expect::Whole:
+                EXPECT_EQ(damage.kind, FrameDamage::Kind::Whole);
+                EXPECT_EQ(restored, 0u);
+                break;
+            case Expect::Drawn:
+                EXPECT_EQ(damage.kind, FrameDamage::Kind::Region);
+                EXPECT_EQ(restored, 0u);
+                break;
+            case Expect::PutBack:
+                EXPECT_EQ(damage.kind, FrameDamage::Kind::Region);
+                EXPECT_EQ(restored, 2u);                                // the background and the tile
+                EXPECT_EQ(_partial.getLastFrameStats().drawCalls, 2u);  // the copy, the button
+                break;
+        }
+    }
+    root->release();
+}
