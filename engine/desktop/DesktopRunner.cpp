@@ -557,9 +557,16 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     // compiled and drawn once in it, while settings, the application and SDL's video start: the
     // driver's first-use costs leave the first frame.
     chooseRasterThreads(options.frameWidth, options.frameHeight);  // before any GL driver starts
+    // The picture decoders are made first and start once Mesa's driver has loaded: a thread made
+    // while the worker's loader maps the driver waits for it (20-30 ms on the main thread), and
+    // decoding beside the load, which is CPU-bound (about 40 ms), made it 10-25 ms longer. The
+    // splash's pictures are still decoded before its first frame.
     std::optional<EarlyGLContext> early;
-    if (!options.headless)
-        early.emplace();
+    if (!options.headless) {
+        TextureCache& textures = TextureCache::getInstance();
+        textures.holdDecoding();
+        early.emplace(true, [&textures] { textures.resumeDecoding(); });
+    }
 
     FileUtils::getInstance().setAssetRoot(options.assets.empty() ? defaultAssetRoot(executablePath)
                                                                  : options.assets);

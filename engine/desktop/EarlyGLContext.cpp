@@ -7,17 +7,21 @@
 
 namespace eng::desktop {
 
-EarlyGLContext::EarlyGLContext(bool warmUp) {
+EarlyGLContext::EarlyGLContext(bool warmUp, std::function<void()> driverUp) {
     const char* egl = std::getenv("SDL_VIDEO_X11_FORCE_EGL");
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if ((egl && std::strcmp(egl, "0") == 0) || (driver && *driver && std::strcmp(driver, "x11") != 0) ||
         !std::getenv("DISPLAY")) {
         _error = "not an X11 window through EGL";
         _haveVisual = true;
+        if (driverUp)
+            driverUp();
         return;
     }
-    _worker = std::thread([this, warmUp] {
-        auto tell = [this](unsigned long visual) {
+    _worker = std::thread([this, warmUp, driverUp = std::move(driverUp)] {
+        auto tell = [this, &driverUp](unsigned long visual) {
+            if (driverUp)
+                driverUp();
             std::lock_guard<std::mutex> lock(_mutex);
             _visual = visual;
             _haveVisual = true;

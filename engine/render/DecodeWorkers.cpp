@@ -40,6 +40,19 @@ void DecodeWorkers::post(std::function<void()> job) {
     _posted.notify_one();
 }
 
+void DecodeWorkers::hold() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _held = true;
+}
+
+void DecodeWorkers::release() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _held = false;
+    }
+    _posted.notify_all();
+}
+
 void DecodeWorkers::work() {
     // A little below the threads a frame waits for (the frame's own, the GL driver's): at a
     // start they share the cores with the window's and the first frame's work. On Linux (and so
@@ -49,7 +62,7 @@ void DecodeWorkers::work() {
         std::function<void()> job;
         {
             std::unique_lock<std::mutex> lock(_mutex);
-            _posted.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+            _posted.wait(lock, [this] { return _stopping || (!_held && !_jobs.empty()); });
             if (_stopping)
                 return;
             job = std::move(_jobs.front());

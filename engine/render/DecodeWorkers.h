@@ -22,6 +22,10 @@ public:
     DecodeWorkers& operator=(const DecodeWorkers&) = delete;
 
     void post(std::function<void()> job);
+    // While held, posted jobs wait in the queue and no thread starts one; any thread may call
+    // these. A window's start holds them while Mesa's driver loads (DesktopRunner).
+    void hold();
+    void release();
     unsigned threads() const { return unsigned(_threads.size()); }
     // A quarter of the cores, at least two and at most four.
     static unsigned defaultThreads();
@@ -33,6 +37,7 @@ private:
     std::condition_variable _posted;
     std::deque<std::function<void()>> _jobs;
     bool _stopping = false;
+    bool _held = false;
     std::vector<std::thread> _threads;
 };
 

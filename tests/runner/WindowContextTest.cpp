@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -116,8 +117,15 @@ protected:
 };
 
 TEST_F(WindowContext, TheWindowTakesTheContextMadeAheadAndKeepsItThroughLossAndNewWindows) {
-    EarlyGLContext early;
+    std::atomic<int> driverUp{0};
+    std::thread::id upOn;
+    EarlyGLContext early(true, [&] {
+        upOn = std::this_thread::get_id();
+        ++driverUp;
+    });
     ASSERT_NE(early.visualId(), 0u);
+    EXPECT_EQ(driverUp, 1) << "told before the visual is known";
+    EXPECT_NE(upOn, std::this_thread::get_id()) << "told on the worker";
     EXPECT_NE(early.warmed(), 0u) << "the renderer's program linked and drew in it";
     GLContext::Options options;
     options.width = 90;
@@ -210,8 +218,10 @@ TEST_F(WindowContext, WithoutAContextMadeAheadSdlMakesOne) {
         GLContext::getInstance().close();
         if (c.forceGlx)
             setenv("SDL_VIDEO_X11_FORCE_EGL", "0", 1);
-        EarlyGLContext early;
+        int driverUp = 0;
+        EarlyGLContext early(true, [&] { ++driverUp; });
         if (c.forceGlx) {
+            EXPECT_EQ(driverUp, 1) << "no worker: told at once";
             EXPECT_EQ(early.visualId(), 0u);
         }
         GLContext::Options options;
