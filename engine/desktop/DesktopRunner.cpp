@@ -557,10 +557,11 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     // compiled and drawn once in it, while settings, the application and SDL's video start: the
     // driver's first-use costs leave the first frame.
     chooseRasterThreads(options.frameWidth, options.frameHeight);  // before any GL driver starts
-    // The picture decoders are made first and start once Mesa's driver has loaded: a thread made
-    // while the worker's loader maps the driver waits for it (20-30 ms on the main thread), and
-    // decoding beside the load, which is CPU-bound (about 40 ms), made it 10-25 ms longer. The
-    // splash's pictures are still decoded before its first frame.
+    // The picture decoders are made first and start once the worker has made the context: a
+    // thread made while the worker's loader maps Mesa's driver waits for it (20-30 ms on the main
+    // thread), and decoding beside the driver's load and the context's making (both CPU-bound,
+    // about 50 ms) made them 10-25 ms longer. The splash's pictures are still decoded before its
+    // first frame.
     std::optional<EarlyGLContext> early;
     if (!options.headless) {
         TextureCache& textures = TextureCache::getInstance();

@@ -7,27 +7,27 @@
 
 namespace eng::desktop {
 
-EarlyGLContext::EarlyGLContext(bool warmUp, std::function<void()> driverUp) {
+EarlyGLContext::EarlyGLContext(bool warmUp, std::function<void()> contextMade) {
     const char* egl = std::getenv("SDL_VIDEO_X11_FORCE_EGL");
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if ((egl && std::strcmp(egl, "0") == 0) || (driver && *driver && std::strcmp(driver, "x11") != 0) ||
         !std::getenv("DISPLAY")) {
         _error = "not an X11 window through EGL";
         _haveVisual = true;
-        if (driverUp)
-            driverUp();
+        if (contextMade)
+            contextMade();
         return;
     }
-    _worker = std::thread([this, warmUp, driverUp = std::move(driverUp)] {
-        auto tell = [this, &driverUp](unsigned long visual) {
-            if (driverUp)
-                driverUp();
+    _worker = std::thread([this, warmUp, contextMade = std::move(contextMade)] {
+        auto tell = [this](unsigned long visual) {
             std::lock_guard<std::mutex> lock(_mutex);
             _visual = visual;
             _haveVisual = true;
             _visualKnown.notify_all();
         };
         std::unique_ptr<EglWindowContext> context = EglWindowContext::create(&_error, tell);
+        if (contextMade)
+            contextMade();
         if (context && !context->makeCurrentOnScratch()) {
             context.reset();
             _error = "the context cannot be made current";

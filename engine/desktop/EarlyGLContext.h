@@ -19,10 +19,10 @@ namespace eng::desktop {
 // environment keeps SDL on GLX (SDL_VIDEO_X11_FORCE_EGL=0), the window makes its context itself.
 class EarlyGLContext {
 public:
-    // `warmUp` false makes only the context. `driverUp`, when given, is called once: on the
-    // worker as soon as Mesa's driver has loaded and the config is known (before visualId
-    // returns), or by the worker that failed to get that far, or here when there is no worker.
-    explicit EarlyGLContext(bool warmUp = true, std::function<void()> driverUp = {});
+    // `warmUp` false makes only the context. `contextMade`, when given, is called once: on the
+    // worker as soon as the context is made or has failed (before the warm-up), or here when
+    // there is no worker.
+    explicit EarlyGLContext(bool warmUp = true, std::function<void()> contextMade = {});
     // Waits for the worker; a context nobody took goes with it.
     ~EarlyGLContext();
     EarlyGLContext(const EarlyGLContext&) = delete;

@@ -23,7 +23,7 @@ public:
 
     void post(std::function<void()> job);
     // While held, posted jobs wait in the queue and no thread starts one; any thread may call
-    // these. A window's start holds them while Mesa's driver loads (DesktopRunner).
+    // these. A window's start holds them while its GL context is made (DesktopRunner).
     void hold();
     void release();
     unsigned threads() const { return unsigned(_threads.size()); }

@@ -174,7 +174,7 @@ TEST(DecodeWorkers, RunJobsOldestFirstBelowTheCallersPriorityAndFinishTheRunning
     EXPECT_LE(eng::DecodeWorkers::defaultThreads(), 4u);
 }
 
-// A window's start holds the workers while the GL driver loads: nothing posted runs until the
+// A window's start holds the workers while its GL context is made: nothing posted runs until the
 // release, which may come from another thread, and workers stopped while held drop their queue.
 TEST(DecodeWorkers, HeldWorkersStartNothingUntilReleasedFromAnyThread) {
     std::atomic<int> ran{0};

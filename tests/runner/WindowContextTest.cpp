@@ -117,16 +117,16 @@ protected:
 };
 
 TEST_F(WindowContext, TheWindowTakesTheContextMadeAheadAndKeepsItThroughLossAndNewWindows) {
-    std::atomic<int> driverUp{0};
-    std::thread::id upOn;
+    std::atomic<int> told{0};
+    std::thread::id toldOn;
     EarlyGLContext early(true, [&] {
-        upOn = std::this_thread::get_id();
-        ++driverUp;
+        toldOn = std::this_thread::get_id();
+        ++told;
     });
     ASSERT_NE(early.visualId(), 0u);
-    EXPECT_EQ(driverUp, 1) << "told before the visual is known";
-    EXPECT_NE(upOn, std::this_thread::get_id()) << "told on the worker";
     EXPECT_NE(early.warmed(), 0u) << "the renderer's program linked and drew in it";
+    EXPECT_EQ(told, 1) << "the context's making is told once";
+    EXPECT_NE(toldOn, std::this_thread::get_id()) << "told on the worker";
     GLContext::Options options;
     options.width = 90;
     options.height = 160;
@@ -218,10 +218,10 @@ TEST_F(WindowContext, WithoutAContextMadeAheadSdlMakesOne) {
         GLContext::getInstance().close();
         if (c.forceGlx)
             setenv("SDL_VIDEO_X11_FORCE_EGL", "0", 1);
-        int driverUp = 0;
-        EarlyGLContext early(true, [&] { ++driverUp; });
+        int told = 0;
+        EarlyGLContext early(true, [&] { ++told; });
         if (c.forceGlx) {
-            EXPECT_EQ(driverUp, 1) << "no worker: told at once";
+            EXPECT_EQ(told, 1) << "no worker: told at once";
             EXPECT_EQ(early.visualId(), 0u);
         }
         GLContext::Options options;
