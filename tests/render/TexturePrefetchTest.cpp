@@ -174,8 +174,9 @@ TEST(DecodeWorkers, RunJobsOldestFirstBelowTheCallersPriorityAndFinishTheRunning
     EXPECT_LE(eng::DecodeWorkers::defaultThreads(), 4u);
 }
 
-// A window's start holds the workers while its GL context is made: nothing posted runs until the
-// release, which may come from another thread, and workers stopped while held drop their queue.
+// A window's start holds the workers while its GL context is made: nothing posted after the hold
+// runs until the release, which may come from another thread, and workers stopped while held
+// drop their queue.
 TEST(DecodeWorkers, HeldWorkersStartNothingUntilReleasedFromAnyThread) {
     std::atomic<int> ran{0};
     std::promise<void> both;
@@ -194,13 +195,19 @@ TEST(DecodeWorkers, HeldWorkersStartNothingUntilReleasedFromAnyThread) {
     }
     EXPECT_EQ(ran, 2);
 
-    std::atomic<bool> dropped{true};
+    // A hold keeps back only what is posted after it.
+    std::promise<void> earlier;
+    std::atomic<bool> later{false};
     {
         eng::DecodeWorkers workers(1);
+        workers.post([&] { earlier.set_value(); });
         workers.hold();
-        workers.post([&] { dropped = false; });
+        workers.post([&] { later = true; });
+        earlier.get_future().wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(later) << "a job posted after the hold started";
     }  // stopping while held neither waits for a release nor runs the queue
-    EXPECT_TRUE(dropped);
+    EXPECT_FALSE(later);
 }
 
 // While decoding is held, asking for a prefetched picture decodes it on the spot (nothing waits
