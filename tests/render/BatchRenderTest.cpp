@@ -10,6 +10,8 @@
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/FrameBuffer.h"
+#include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "tests/render/RenderFixture.h"
@@ -112,6 +114,65 @@ TEST_F(BatchRenderTest, BatchAcrossTheEdgeDrawsLikeOneQuadAtATime) {
         EXPECT_GT(stats.glDraws, 1u);
         EXPECT_LT(stats.glDraws, 20u);
     }
+}
+
+// A viewport that leaves framebuffer pixels outside it (a letterboxed window) still clips at its
+// edges: quads across the world's edge never reach the bars. One that covers the framebuffer lets
+// the rasteriser cut them, in fewer draws.
+TEST_F(BatchRenderTest, QuadsAcrossTheViewportsEdgeStayOutOfTheBars) {
+    ASSERT_TRUE(eng::desktop::GLContext::getInstance().ensureOffscreen());
+    auto* field = new QuadField();
+    field->autorelease();
+    field->texture = gradientTexture();
+    field->quads = scatteredQuads();
+    struct Case {
+        const char* name;
+        eng::Rect viewport;
+        int width, height;  // the framebuffer's
+        bool told;          // its size passed to beginFrame
+    };
+    const Case cases[] = {
+        {"bars left and right", eng::Rect(16, 0, 64, 64), 96, 64, true},
+        {"bars all round", eng::Rect(16, 16, 64, 64), 96, 96, true},
+        {"bars, the framebuffer's size not told", eng::Rect(16, 0, 64, 64), 96, 64, false},
+        {"covering", eng::Rect(0, 0, 64, 64), 64, 64, true},
+    };
+    unsigned barsDraws = 0, coveringDraws = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int width = c.width, height = c.height;
+        eng::FrameBuffer target;
+        ASSERT_TRUE(target.create(width, height));
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+        eng::Renderer& renderer = gametest::goldenRenderer();
+        const eng::Rect& viewport = c.viewport;
+        const bool covering = width == 64 && height == 64;
+        renderer.beginFrame(viewport, eng::Size(64, 64), Color4B(0, 0, 0, 255), true,
+                            c.told ? eng::Size(float(width), float(height)) : eng::Size());
+        field->visit(renderer, eng::AffineTransform::IDENTITY, 0);
+        renderer.endFrame();
+        const unsigned draws = renderer.getLastFrameStats().glDraws;
+        const eng::Image image = target.read();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (covering) {
+            coveringDraws = draws;
+            continue;
+        }
+        barsDraws = std::max(barsDraws, draws);
+        // Rows from the top: the viewport's bottom-left origin flipped.
+        const int x0 = int(viewport.origin.x), x1 = x0 + 64;
+        const int top = height - int(viewport.origin.y) - 64, bottom = top + 64;
+        int outside = 0, inside = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool in = x >= x0 && x < x1 && y >= top && y < bottom;
+                const bool drawn = gametest::pixelAt(image, x, y) != Color4B(0, 0, 0, 255);
+                (in ? inside : outside) += drawn;
+            }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, 64 * 64 / 2);
+    }
+    EXPECT_LT(coveringDraws, barsDraws);
 }
 
 TEST_F(BatchRenderTest, ShortAndMalformedTriangleListsKeepLaterTrianglesInPlace) {
