@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -330,6 +331,8 @@ private:
         // A frame that drew nothing (its picture equals the kept one) is not shown either.
         if (changed)
             GLContext::getInstance().swapBuffers(_renderer.getLastFrameDamage());
+        if (_frames == 1 && _afterFirstFrame)
+            _afterFirstFrame();
         pace();
     }
 
@@ -502,6 +505,11 @@ private:
 
 public:
     Renderer& renderer() { return _renderer; }
+    // Called once the first frame in a window is shown.
+    void setAfterFirstFrame(std::function<void()> call) { _afterFirstFrame = std::move(call); }
+
+private:
+    std::function<void()> _afterFirstFrame;
 };
 
 bool readScript(const std::string& file, std::vector<ScriptCommand>& script) {
@@ -557,9 +565,17 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     // compiled and drawn once in it, while settings, the application and SDL's video start: the
     // driver's first-use costs leave the first frame.
     chooseRasterThreads(options.frameWidth, options.frameHeight);  // before any GL driver starts
+    // The picture decoders are made first and start once the worker has made the context: a
+    // thread made while the worker's loader maps Mesa's driver waits for it (20-30 ms on the main
+    // thread), and decoding beside the driver's load and the context's making (both CPU-bound,
+    // about 50 ms) made them 10-25 ms longer. The splash's pictures are still decoded before its
+    // first frame.
     std::optional<EarlyGLContext> early;
-    if (!options.headless)
-        early.emplace();
+    if (!options.headless) {
+        TextureCache& textures = TextureCache::getInstance();
+        textures.holdDecoding();
+        early.emplace(true, [&textures] { textures.resumeDecoding(); });
+    }
 
     FileUtils::getInstance().setAssetRoot(options.assets.empty() ? defaultAssetRoot(executablePath)
                                                                  : options.assets);
@@ -626,7 +642,15 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
         Runner runner(options);
         s_renderer = &runner.renderer();
         // The application starts (its scenes made, no GL yet) while the context made ahead
-        // finishes its warm-up on the worker; the window takes it before the first frame.
+        // finishes its warm-up on the worker; the window takes it before the first frame. The
+        // pictures it asks for ahead (the splash's load list, needed from its seventh frame on)
+        // decode once the first frame is shown: beside the warm-up and that frame they slowed
+        // both. Those asked for before (the splash's own) go on decoding.
+        TextureCache& textures = TextureCache::getInstance();
+        if (!options.headless) {
+            textures.holdDecoding();
+            runner.setAfterFirstFrame([&textures] { textures.resumeDecoding(); });
+        }
         const bool launched = app->applicationDidFinishLaunching();
         // The window's first events (mapped, shown, exposed: a few trips to the X server) are
         // fetched meanwhile too; they stay queued for the first frame, as they would have.
@@ -652,7 +676,8 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
         Director::getInstance().reset();
         lifecycle::reset();
         // A run may end while pictures are still decoding ahead: the workers finish first.
-        TextureCache::getInstance().discardPrefetched();
+        textures.resumeDecoding();
+        textures.discardPrefetched();
         Director::getInstance().setDrawFunction(nullptr);
         Director::getInstance().setInputPump(nullptr);
         EventDispatcher::getInstance().removeAllEventListeners();

@@ -7,16 +7,18 @@
 
 namespace eng::desktop {
 
-EarlyGLContext::EarlyGLContext(bool warmUp) {
+EarlyGLContext::EarlyGLContext(bool warmUp, std::function<void()> contextMade) {
     const char* egl = std::getenv("SDL_VIDEO_X11_FORCE_EGL");
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if ((egl && std::strcmp(egl, "0") == 0) || (driver && *driver && std::strcmp(driver, "x11") != 0) ||
         !std::getenv("DISPLAY")) {
         _error = "not an X11 window through EGL";
         _haveVisual = true;
+        if (contextMade)
+            contextMade();
         return;
     }
-    _worker = std::thread([this, warmUp] {
+    _worker = std::thread([this, warmUp, contextMade = std::move(contextMade)] {
         auto tell = [this](unsigned long visual) {
             std::lock_guard<std::mutex> lock(_mutex);
             _visual = visual;
@@ -24,6 +26,8 @@ EarlyGLContext::EarlyGLContext(bool warmUp) {
             _visualKnown.notify_all();
         };
         std::unique_ptr<EglWindowContext> context = EglWindowContext::create(&_error, tell);
+        if (contextMade)
+            contextMade();
         if (context && !context->makeCurrentOnScratch()) {
             context.reset();
             _error = "the context cannot be made current";

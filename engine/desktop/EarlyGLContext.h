@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,8 +19,10 @@ namespace eng::desktop {
 // environment keeps SDL on GLX (SDL_VIDEO_X11_FORCE_EGL=0), the window makes its context itself.
 class EarlyGLContext {
 public:
-    // `warmUp` false makes only the context.
-    explicit EarlyGLContext(bool warmUp = true);
+    // `warmUp` false makes only the context. `contextMade`, when given, is called once: on the
+    // worker as soon as the context is made or has failed (before the warm-up), or here when
+    // there is no worker.
+    explicit EarlyGLContext(bool warmUp = true, std::function<void()> contextMade = {});
     // Waits for the worker; a context nobody took goes with it.
     ~EarlyGLContext();
     EarlyGLContext(const EarlyGLContext&) = delete;

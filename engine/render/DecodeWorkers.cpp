@@ -35,9 +35,22 @@ unsigned DecodeWorkers::defaultThreads() {
 void DecodeWorkers::post(std::function<void()> job) {
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _jobs.push_back(std::move(job));
+        _jobs.emplace_back(_postedCount++, std::move(job));
     }
     _posted.notify_one();
+}
+
+void DecodeWorkers::hold() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _heldFrom = std::min(_heldFrom, _postedCount);
+}
+
+void DecodeWorkers::release() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _heldFrom = UINT64_MAX;
+    }
+    _posted.notify_all();
 }
 
 void DecodeWorkers::work() {
@@ -49,10 +62,11 @@ void DecodeWorkers::work() {
         std::function<void()> job;
         {
             std::unique_lock<std::mutex> lock(_mutex);
-            _posted.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+            _posted.wait(lock,
+                         [this] { return _stopping || (!_jobs.empty() && _jobs.front().first < _heldFrom); });
             if (_stopping)
                 return;
-            job = std::move(_jobs.front());
+            job = std::move(_jobs.front().second);
             _jobs.pop_front();
         }
         job();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -22,6 +23,11 @@ public:
     DecodeWorkers& operator=(const DecodeWorkers&) = delete;
 
     void post(std::function<void()> job);
+    // Jobs posted after a hold wait in the queue until the release; those posted before still
+    // run. Any thread may call these. A window's start holds the workers while its GL context
+    // is made and its first frame drawn (DesktopRunner).
+    void hold();
+    void release();
     unsigned threads() const { return unsigned(_threads.size()); }
     // A quarter of the cores, at least two and at most four.
     static unsigned defaultThreads();
@@ -31,7 +37,10 @@ private:
 
     std::mutex _mutex;
     std::condition_variable _posted;
-    std::deque<std::function<void()>> _jobs;
+    // Each job with its place in the order of posting.
+    std::deque<std::pair<uint64_t, std::function<void()>>> _jobs;
+    uint64_t _postedCount = 0;
+    uint64_t _heldFrom = UINT64_MAX;  // the first place held
     bool _stopping = false;
     std::vector<std::thread> _threads;
 };

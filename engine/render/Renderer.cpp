@@ -874,8 +874,14 @@ unsigned Renderer::warmUpDriver() {
     glUseProgram(program.id);
     glUniform4fv(program.projection, 1, projection);
     glBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED.src, BlendFunc::ALPHA_PREMULTIPLIED.dst);
-    if (program.id)
+    if (program.id) {
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+        // llvmpipe's sampling code also depends on whether each side of the texture is a power
+        // of two; the splash's first frame draws pictures of both kinds (720 × 1280, 300 × 64).
+        const uint8_t taller[3 * 4 * 4] = {255, 255, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 3, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, taller);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    }
     // The draw runs now, on this thread, rather than at some later flush.
     glFinish();
     const bool ok = program.id && glGetError() == GL_NO_ERROR;

@@ -33,8 +33,7 @@ void TextureCache::prefetchImage(const std::string& filename) {
     std::string full = FileUtils::getInstance().fullPathForFilename(filename);
     if (full.empty() || _textures.at(full) || _prefetched.count(full))
         return;
-    if (!_workers)
-        _workers = std::make_unique<DecodeWorkers>(DecodeWorkers::defaultThreads());
+    startWorkers();
     auto prefetch = std::make_shared<Prefetch>();
     prefetch->path = full;
     std::future<Decoded> decoded = prefetch->decoded.get_future();
@@ -49,6 +48,21 @@ void TextureCache::prefetchImage(const std::string& filename) {
         }
     });
     _prefetched.emplace(std::move(full), std::make_pair(std::move(prefetch), std::move(decoded)));
+}
+
+void TextureCache::startWorkers() {
+    if (!_workers)
+        _workers = std::make_unique<DecodeWorkers>(DecodeWorkers::defaultThreads());
+}
+
+void TextureCache::holdDecoding() {
+    startWorkers();
+    _workers->hold();
+}
+
+void TextureCache::resumeDecoding() {
+    if (_workers)
+        _workers->release();
 }
 
 void TextureCache::discardPrefetched() {

@@ -30,6 +30,12 @@ public:
     // whenever and wherever it is decoded. A name already cached, already prefetched or missing
     // is left alone.
     void prefetchImage(const std::string& filename);
+    // Makes the decode workers now and keeps them from starting what is prefetched from now on
+    // until resumeDecoding (what was asked for before still decodes), which any thread may call
+    // once this has returned, more than once too. An addImage meanwhile decodes its picture
+    // itself, as for one no worker has started.
+    void holdDecoding();
+    void resumeDecoding();
     // Drops the prefetched images nobody asked for: those not started are never decoded, those
     // being decoded are waited for.
     void discardPrefetched();
@@ -59,6 +65,7 @@ public:
 private:
     TextureCache() = default;
     std::string keyFor(const std::string& filename) const;
+    void startWorkers();
 
     struct Decoded {
         Image image;

@@ -174,6 +174,63 @@ TEST(DecodeWorkers, RunJobsOldestFirstBelowTheCallersPriorityAndFinishTheRunning
     EXPECT_LE(eng::DecodeWorkers::defaultThreads(), 4u);
 }
 
+// A window's start holds the workers while its GL context is made: nothing posted after the hold
+// runs until the release, which may come from another thread, and workers stopped while held
+// drop their queue.
+TEST(DecodeWorkers, HeldWorkersStartNothingUntilReleasedFromAnyThread) {
+    std::atomic<int> ran{0};
+    std::promise<void> both;
+    {
+        eng::DecodeWorkers workers(2);
+        workers.hold();
+        for (int i = 0; i < 2; ++i)
+            workers.post([&] {
+                if (++ran == 2)
+                    both.set_value();
+            });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(ran, 0) << "a held worker started a job";
+        std::thread([&] { workers.release(); }).join();
+        both.get_future().wait();
+    }
+    EXPECT_EQ(ran, 2);
+
+    // A hold keeps back only what is posted after it.
+    std::promise<void> earlier;
+    std::atomic<bool> later{false};
+    {
+        eng::DecodeWorkers workers(1);
+        workers.post([&] { earlier.set_value(); });
+        workers.hold();
+        workers.post([&] { later = true; });
+        earlier.get_future().wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(later) << "a job posted after the hold started";
+    }  // stopping while held neither waits for a release nor runs the queue
+    EXPECT_FALSE(later);
+}
+
+// While decoding is held, asking for a prefetched picture decodes it on the spot (nothing waits
+// for the workers), and what comes out is what it would have been.
+TEST_F(TexturePrefetchTest, HeldDecodingLeavesPicturesToTheAskerUntilResumed) {
+    auto& cache = eng::TextureCache::getInstance();
+    eng::Texture2D* direct = cache.addImage("disc.png");
+    ASSERT_NE(direct, nullptr);
+    const int wide = direct->getPixelsWide();
+    cache.removeAllTextures();
+
+    cache.holdDecoding();
+    cache.prefetchImage("disc.png");
+    cache.prefetchImage("quad.png");
+    eng::Texture2D* held = cache.addImage("disc.png");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->getPixelsWide(), wide);
+    std::thread([&] { cache.resumeDecoding(); }).join();
+    cache.resumeDecoding();  // twice is harmless
+    EXPECT_NE(cache.addImage("quad.png"), nullptr);
+    EXPECT_EQ(cache.prefetchedCount(), 0u);
+}
+
 TEST(Texture2DPixels, TakesABufferOfTheRightLengthOnly) {
     std::vector<uint8_t> pixels(4 * 2 * 4, 255);
     eng::Texture2D* texture = eng::Texture2D::createWithPixels(std::move(pixels), 4, 2, true);

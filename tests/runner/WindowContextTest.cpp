@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -116,9 +117,16 @@ protected:
 };
 
 TEST_F(WindowContext, TheWindowTakesTheContextMadeAheadAndKeepsItThroughLossAndNewWindows) {
-    EarlyGLContext early;
+    std::atomic<int> told{0};
+    std::thread::id toldOn;
+    EarlyGLContext early(true, [&] {
+        toldOn = std::this_thread::get_id();
+        ++told;
+    });
     ASSERT_NE(early.visualId(), 0u);
     EXPECT_NE(early.warmed(), 0u) << "the renderer's program linked and drew in it";
+    EXPECT_EQ(told, 1) << "the context's making is told once";
+    EXPECT_NE(toldOn, std::this_thread::get_id()) << "told on the worker";
     GLContext::Options options;
     options.width = 90;
     options.height = 160;
@@ -210,8 +218,10 @@ TEST_F(WindowContext, WithoutAContextMadeAheadSdlMakesOne) {
         GLContext::getInstance().close();
         if (c.forceGlx)
             setenv("SDL_VIDEO_X11_FORCE_EGL", "0", 1);
-        EarlyGLContext early;
+        int told = 0;
+        EarlyGLContext early(true, [&] { ++told; });
         if (c.forceGlx) {
+            EXPECT_EQ(told, 1) << "no worker: told at once";
             EXPECT_EQ(early.visualId(), 0u);
         }
         GLContext::Options options;
