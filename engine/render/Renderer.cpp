@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -104,8 +105,8 @@ Program link(const std::string& name, const std::string& defines) {
     p.id = glCreateProgram();
     glAttachShader(p.id, vs);
     glAttachShader(p.id, fs);
-    for (GLuint i = 0; i < 3; ++i)
-        glBindAttribLocation(p.id, i, kAttributes[i]);
+    for (size_t i = 0; i < std::size(kAttributes); ++i)
+        glBindAttribLocation(p.id, GLuint(i), kAttributes[i]);
     glLinkProgram(p.id);
     glDeleteShader(vs);
     glDeleteShader(fs);
