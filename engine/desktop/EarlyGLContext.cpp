@@ -4,9 +4,23 @@
 #include <cstring>
 
 #include "engine/desktop/GLDriverPreload.h"
+#include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/Renderer.h"
 
 namespace eng::desktop {
+namespace {
+
+// Where the renderer's program binaries are kept: the user's cache folder (XDG's base
+// directories), "" when there is none to name.
+std::string programCacheFolder() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/jewel-blocks/programs";
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return std::string(home) + "/.cache/jewel-blocks/programs";
+    return "";
+}
+
+}  // namespace
 
 EarlyGLContext::EarlyGLContext(bool warmUp, std::function<void()> contextMade) {
     const char* egl = std::getenv("SDL_VIDEO_X11_FORCE_EGL");
@@ -19,7 +33,9 @@ EarlyGLContext::EarlyGLContext(bool warmUp, std::function<void()> contextMade) {
             contextMade();
         return;
     }
-    _worker = std::thread([this, warmUp, contextMade = std::move(contextMade)] {
+    // Read here: the main thread may set variables while the worker runs.
+    std::string programs = warmUp ? programCacheFolder() : "";
+    _worker = std::thread([this, warmUp, contextMade = std::move(contextMade), folder = std::move(programs)] {
         auto tell = [this](unsigned long visual) {
             std::lock_guard<std::mutex> lock(_mutex);
             _visual = visual;
@@ -36,6 +52,15 @@ EarlyGLContext::EarlyGLContext(bool warmUp, std::function<void()> contextMade) {
             _error = "the context cannot be made current";
         }
         if (context) {
+            // The programs load from the binaries an earlier start saved, rather than compiling.
+            if (!folder.empty()) {
+                ProgramBinaryCache::Functions binaries;
+                binaries.getBinary = reinterpret_cast<PFNGLGETPROGRAMBINARYOESPROC>(
+                    context->procAddress("glGetProgramBinaryOES"));
+                binaries.loadBinary =
+                    reinterpret_cast<PFNGLPROGRAMBINARYOESPROC>(context->procAddress("glProgramBinaryOES"));
+                ProgramBinaryCache::configure(folder, binaries);
+            }
             _program = warmUp ? Renderer::warmUpDriver() : 0;
             context->releaseCurrent();
         }

@@ -15,8 +15,10 @@ namespace eng::desktop {
 // an EGL context on its own X connection (EglWindowContext), in which the renderer's programs
 // are compiled and drawn with once (Renderer::warmUpDriver). Mesa's GLSL compiler and llvmpipe
 // keep what they built with the context, so the window that takes it (GLContext::open) draws its
-// first frame warm. Nothing is logged here: without X11, EGL or a fitting config, or where the
-// environment keeps SDL on GLX (SDL_VIDEO_X11_FORCE_EGL=0), the window makes its context itself.
+// first frame warm. The programs load from the binaries an earlier start saved in the user's
+// cache folder (ProgramBinaryCache), which skips Mesa's GLSL compiler. Nothing is logged here but
+// an unusable binary: without X11, EGL or a fitting config, or where the environment keeps SDL on
+// GLX (SDL_VIDEO_X11_FORCE_EGL=0), the window makes its context itself.
 class EarlyGLContext {
 public:
     // `warmUp` false makes only the context. `contextMade`, when given, is called once: on the

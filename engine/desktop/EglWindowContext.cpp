@@ -15,6 +15,7 @@ namespace {
 struct Library {
     PFNEGLGETPLATFORMDISPLAYEXTPROC getPlatformDisplay = nullptr;
     PFNEGLCREATEPLATFORMWINDOWSURFACEEXTPROC createWindowSurface = nullptr;
+    decltype(&eglGetProcAddress) getProcAddress = nullptr;
     decltype(&eglQueryString) queryString = nullptr;
     decltype(&eglGetError) getError = nullptr;
     decltype(&eglInitialize) initialize = nullptr;
@@ -51,6 +52,7 @@ struct Library {
         auto getProc = reinterpret_cast<decltype(&eglGetProcAddress)>(dlsym(egl, "eglGetProcAddress"));
         if (!getProc)
             return;
+        getProcAddress = getProc;
         auto get = [&](auto& to, const char* name) {
             to = reinterpret_cast<std::remove_reference_t<decltype(to)>>(getProc(name));
             return to != nullptr;
@@ -224,6 +226,10 @@ void EglWindowContext::dropScratch() {
 
 bool EglWindowContext::makeCurrentOnScratch() {
     return library().makeCurrent(_display, _scratch, _scratch, _context);
+}
+
+void* EglWindowContext::procAddress(const char* name) const {
+    return reinterpret_cast<void*>(library().getProcAddress(name));
 }
 
 void EglWindowContext::releaseCurrent() {

@@ -26,6 +26,8 @@ public:
     // Current on the calling thread, drawing into the small surface / on nothing.
     bool makeCurrentOnScratch();
     void releaseCurrent();
+    // A GL or EGL function of this context's driver (eglGetProcAddress), or null.
+    void* procAddress(const char* name) const;
     // A window surface on the X window `window` (made with visualId()), current on this thread;
     // any surface attached before, and the small one, go.
     bool attach(unsigned long window, std::string* error);

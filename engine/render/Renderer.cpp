@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/render/DamageTracker.h"
 #include "engine/render/GL.h"
+#include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/QuadClip.h"
 #include "engine/render/Texture2D.h"
 
@@ -77,23 +79,34 @@ GLuint compile(GLenum type, const std::string& source) {
 
 Program usingProgram(GLuint id);
 
-Program link(const std::string& defines) {
+// The attributes' places, the same in every program (the renderer sets the arrays once a frame).
+const char* const kAttributes[] = {"a_position", "a_color", "a_texCoord"};
+
+// `name` names its saved binary (ProgramBinaryCache), which is loaded instead of compiling when
+// there is a usable one.
+Program link(const std::string& name, const std::string& defines) {
     Program p;
     // GLSL ES 1.00 on GLES; desktop GL contexts take the 1.20 dialect with empty precisions.
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     bool es = version && std::string(version).find("OpenGL ES") != std::string::npos;
     std::string header =
         es ? "#version 100\n" : "#version 120\n#define lowp\n#define mediump\n#define highp\n";
-    GLuint vs = compile(GL_VERTEX_SHADER, header + kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, header + defines + kFragmentShader);
+    const std::string vertexSource = header + kVertexShader;
+    const std::string fragmentSource = header + defines + kFragmentShader;
+    std::string sources = vertexSource + '\0' + fragmentSource;
+    for (const char* attribute : kAttributes)
+        sources += std::string(1, '\0') + attribute;
+    if (GLuint saved = ProgramBinaryCache::load(name, sources))
+        return usingProgram(saved);
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
     if (!vs || !fs)
         return p;
     p.id = glCreateProgram();
     glAttachShader(p.id, vs);
     glAttachShader(p.id, fs);
-    glBindAttribLocation(p.id, 0, "a_position");
-    glBindAttribLocation(p.id, 1, "a_color");
-    glBindAttribLocation(p.id, 2, "a_texCoord");
+    for (size_t i = 0; i < std::size(kAttributes); ++i)
+        glBindAttribLocation(p.id, GLuint(i), kAttributes[i]);
     glLinkProgram(p.id);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -107,6 +120,7 @@ Program link(const std::string& defines) {
         p.id = 0;
         return p;
     }
+    ProgramBinaryCache::save(name, sources, p.id);
     return usingProgram(p.id);
 }
 
@@ -285,8 +299,8 @@ struct Renderer::Impl {
         if (glReady || glFailed)
             return glReady;
         // The program the driver was warmed up with has its code built already.
-        plain = s_warmedProgram ? usingProgram(std::exchange(s_warmedProgram, 0)) : link("");
-        alphaTest = link("#define ALPHA_TEST 1\n");
+        plain = s_warmedProgram ? usingProgram(std::exchange(s_warmedProgram, 0)) : link("plain", "");
+        alphaTest = link("alpha-test", "#define ALPHA_TEST 1\n");
         if (!plain.id || !alphaTest.id) {
             glFailed = true;
             log("Renderer: no usable shaders; nothing will be drawn");
@@ -831,7 +845,7 @@ void Renderer::adoptWarmedProgram(unsigned program) {
 }
 
 unsigned Renderer::warmUpDriver() {
-    Program program = link("");
+    Program program = link("plain", "");
     // A texture of odd size (as most pictures are), filtered as pictures are.
     const uint8_t pixels[3 * 3 * 4] = {255, 255, 255, 255};
     GLuint texture = 0;

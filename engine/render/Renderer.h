@@ -84,13 +84,14 @@ public:
 
     // The renderer drawing right now (set between beginFrame and endFrame); null otherwise.
     static Renderer* current();
-    // Links the renderer's plain program in the current context and draws one quad with it in
-    // the common state (premultiplied blending, a linearly filtered RGBA texture), then deletes
-    // what else it made. A driver that builds its code on first use (Mesa's GLSL compiler,
-    // llvmpipe's LLVM) builds it here, on the calling thread, for this context and the format of
-    // its surface: the desktop does it on a worker before its window exists. The program is
-    // kept, since llvmpipe keeps the code it built with the program object: give it to
-    // adoptWarmedProgram. 0 when the program did not link or GL reported an error (nothing kept).
+    // Links the renderer's plain program in the current context (from its saved binary where
+    // ProgramBinaryCache has a usable one) and draws one quad with it in the common state
+    // (premultiplied blending, a linearly filtered RGBA texture), then deletes what else it made.
+    // A driver that builds its code on first use (Mesa's GLSL compiler, llvmpipe's LLVM) builds
+    // it here, on the calling thread, for this context and the format of its surface: the
+    // desktop does it on a worker before its window exists. The program is kept, since llvmpipe
+    // keeps the code it built with the program object: give it to adoptWarmedProgram. 0 when the
+    // program did not link or GL reported an error (nothing kept).
     static unsigned warmUpDriver();
     // The program warmUpDriver returned, now in the context current on this thread: the next
     // renderer to set up its GL objects uses it as its plain program instead of linking one.
