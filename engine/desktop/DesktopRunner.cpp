@@ -577,6 +577,22 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
         early.emplace(true, [&textures] { textures.resumeDecoding(); });
     }
 
+    jni::HostOptions host;
+    host.kind = options.host ? *options.host
+                             : (!options.headless && jni::isDesktopHostAvailable() ? jni::HostKind::Desktop
+                                                                                   : jni::HostKind::None);
+    host.configFile = options.hostConfig;
+    host.eventsFile = options.events;
+    host.country = options.country;
+    // The JVM starts while the window opens; the host itself starts once both are up.
+    jni::prepareHost(host);
+
+    // SDL's video starts beside the worker too, before the settings store and the application:
+    // started later, it waited for the driver's load (its D-Bus library's dlopen) and then ran
+    // beside the rest of eglInitialize, which it slowed (performance.md, "Cold start").
+    if (early)
+        GLContext::getInstance().startVideo();
+
     FileUtils::getInstance().setAssetRoot(options.assets.empty() ? defaultAssetRoot(executablePath)
                                                                  : options.assets);
     // Headless runs keep settings in memory unless told where: they never touch the player's.
@@ -603,20 +619,11 @@ int runGame(const std::vector<std::string>& args, const ApplicationFactory& fact
     std::unique_ptr<Application> app = factory ? factory() : nullptr;
     if (!app) {
         log("game: no application to run");
+        jni::stopHost();
         return 1;
     }
     if (options.seed)
         random::seedAll(*options.seed);
-
-    jni::HostOptions host;
-    host.kind = options.host ? *options.host
-                             : (!options.headless && jni::isDesktopHostAvailable() ? jni::HostKind::Desktop
-                                                                                   : jni::HostKind::None);
-    host.configFile = options.hostConfig;
-    host.eventsFile = options.events;
-    host.country = options.country;
-    // The JVM starts while the window opens; the host itself starts once both are up.
-    jni::prepareHost(host);
 
     GLContext::Options window;
     window.width = options.frameWidth;

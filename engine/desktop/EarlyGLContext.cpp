@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/desktop/GLDriverPreload.h"
 #include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/Renderer.h"
 
@@ -41,6 +42,8 @@ EarlyGLContext::EarlyGLContext(bool warmUp, std::function<void()> contextMade) {
             _haveVisual = true;
             _visualKnown.notify_all();
         };
+        // Loaded here, before eglInitialize loads it, for the quicker binding (GLDriverPreload).
+        const GLDriverPreload preloaded(GLDriverPreload::Where::Here);
         std::unique_ptr<EglWindowContext> context = EglWindowContext::create(&_error, tell);
         if (contextMade)
             contextMade();

@@ -52,6 +52,13 @@ GLContext& GLContext::getInstance() {
 
 GLContext::~GLContext() = default;
 
+void GLContext::startVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    _ownsVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 bool GLContext::open(const Options& options, std::string* error) {
     if (_pending && !finishOpening(error))
         return false;

@@ -38,6 +38,10 @@ public:
     static GLContext& getInstance();
     ~GLContext();
 
+    // Starts SDL's video for a window ahead of open, as open would (which then finds it up),
+    // so that its start overlaps what the caller does meanwhile. Quiet: where it cannot start,
+    // open tries again and says why.
+    void startVideo();
     // False with `error` set when no window or context can be made. An open context of the same
     // kind is kept and moved to a new window of the new size.
     bool open(const Options& options, std::string* error);

@@ -8,6 +8,19 @@
 #include "engine/render/GL.h"
 
 namespace eng::desktop {
+namespace {
+
+// A sanitizer's dlopen aborts the process on RTLD_DEEPBIND.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized =
+    __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+}  // namespace
 
 std::string GLDriverPreload::driverPath() {
     std::string dir;
@@ -32,10 +45,29 @@ std::string GLDriverPreload::driverPath() {
     return access(file.c_str(), R_OK) == 0 ? file : std::string();
 }
 
-GLDriverPreload::GLDriverPreload() {
+bool GLDriverPreload::bindsDriverFirst() {
+    if (kSanitized)
+        return false;
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return !set("LD_PRELOAD") && !set("LD_AUDIT");
+}
+
+GLDriverPreload::GLDriverPreload(Where where) {
     const std::string path = driverPath();
-    if (!path.empty())
-        _worker = std::thread([this, path] { _handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); });
+    if (path.empty())
+        return;
+    if (where == Where::Here)
+        load(path);
+    else
+        _worker = std::thread([this, path] { load(path); });
+}
+
+void GLDriverPreload::load(const std::string& path) {
+    // Mesa opens the driver again by its own name and gets this copy, relocated as loaded here.
+    _handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | (bindsDriverFirst() ? RTLD_DEEPBIND : 0));
 }
 
 GLDriverPreload::~GLDriverPreload() {
