@@ -12,6 +12,9 @@ namespace {
 // How far the alignment looks ahead for the next pair after commands that differ.
 constexpr size_t kLookAhead = 16;
 
+// The renderer's deepest stencil level that clips; deeper ones are drawn unclipped.
+constexpr size_t kStencilLevels = 8;
+
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;
@@ -121,8 +124,13 @@ void DamageTracker::add(Command c) {
     c.scissor =
         _scissors.empty() ? _viewportPixels : roundRect(_scissors.back()).intersection(_viewportPixels);
     c.stencilState = uint32_t(_stencils.size()) | (_writingStencil ? 0x100u : 0u);
-    if (c.op == Op::Quads || c.op == Op::Triangles)
+    if (c.op == Op::Quads || c.op == Op::Triangles) {
         c.bounds = boundsOf(_current.vertices.data() + c.firstVertex, c.vertexCount).intersection(c.scissor);
+        if (_writingStencil && !_stencils.empty())
+            _stencils.back().written.unite(c.bounds);
+        else if (!_stencils.empty())
+            c.bounds = c.bounds.intersection(contentArea());
+    }
     uint64_t h = mix(uint64_t(c.op), reinterpret_cast<uintptr_t>(c.texture));
     h = mix(h, c.textureVersion);
     h = mix(h, uint64_t(c.blend.src) << 32 | c.blend.dst);
@@ -138,6 +146,17 @@ void DamageTracker::add(Command c) {
     if (c.texture)
         c.texture->retain();
     _current.commands.push_back(c);
+}
+
+PixelRect DamageTracker::contentArea() const {
+    PixelRect area = _viewportPixels;
+    // Only the first levels have a bit of their own (Renderer::beginStencil).
+    const size_t clipping = std::min(_stencils.size(), kStencilLevels);
+    for (size_t i = 0; i < clipping; ++i) {
+        if (!_stencils[i].inverted)
+            area = area.intersection(_stencils[i].written);
+    }
+    return area;
 }
 
 void DamageTracker::addQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend,
@@ -204,7 +223,12 @@ void DamageTracker::beginStencil(float alphaThreshold, bool inverted) {
     c.threshold = alphaThreshold;
     c.inverted = inverted;
     add(c);
-    _stencils.push_back({alphaThreshold, inverted});
+    // A level begun inside another's stencil: what reaches the outer bit then (the renderer
+    // writes it from the inner level's content when that level is too deep to clip) is not
+    // followed, so the outer level cuts nothing.
+    if (_writingStencil && !_stencils.empty())
+        _stencils.back().written = _viewportPixels;
+    _stencils.push_back({alphaThreshold, inverted, PixelRect()});
     _writingStencil = true;
 }
 
@@ -337,9 +361,6 @@ namespace {
 bool reaches(const PixelRect& bounds, const PixelRect* clip) {
     return !bounds.empty() && (!clip || !bounds.intersection(*clip).empty());
 }
-
-// The renderer's deepest stencil level that clips; deeper ones are drawn unclipped.
-constexpr size_t kStencilLevels = 8;
 
 }  // namespace
 

@@ -23,6 +23,13 @@ class Texture2D;
 // unpaired stencil command damages everything. Textures of the recorded frames are retained, so
 // a texture freed and another made at its address cannot pass for it.
 //
+// Content drawn inside a stencil level that clips and is not inverted shows only where that
+// level's stencil geometry wrote its bit, so it can touch no pixel outside the bounds of that
+// geometry (a light sweeping across a button damages the button, not the sweep's whole sprite).
+// A content pixel passes only where every open level's bit is set, so the bounds of all such
+// open levels cut it. An inverted level, or one nested too deep to clip, cuts nothing. Where the
+// stencil itself changes, its unpaired geometry damages the pixels it covered and covers.
+//
 // A stencil level that shows nothing where the frame is drawn (no content inside it reaches the
 // drawn pixels, or nothing of its stencil does and it is not inverted) is not replayed at all:
 // no stencil clear, no stencil write, no batch. Its content would have left every pixel as it
@@ -125,7 +132,10 @@ private:
     struct StencilLevel {
         float threshold;
         bool inverted;
+        PixelRect written;  // the bounds of the geometry written into its stencil so far
     };
+    // The pixels content drawn now can show in: the viewport cut by every open level that clips.
+    PixelRect contentArea() const;
     std::vector<StencilLevel> _stencils;
     bool _writingStencil = false;
     std::vector<bool> _previousPaired;

@@ -317,6 +317,126 @@ TEST_F(PartialRedrawTest, AFrameDrawnInPartLeavesOutTheStencilOfContentThatCanno
     root->release();
 }
 
+// Content inside a stencil level can change only the pixels its level's stencil lets through,
+// so its damage is cut to that stencil's bounds, and to those of every level around it that
+// clips. A sprite crosses the stencils of each case, reaching beyond them, frame by frame;
+// every frame drawn in part must equal the same frame drawn whole (a bound too tight leaves a
+// pixel stale) and stay inside `within` (empty: anywhere).
+TEST_F(PartialRedrawTest, ContentInsideAStencilDamagesOnlyWhereTheStencilLetsItShow) {
+    using eng::PixelRect;
+    struct Level {
+        PixelRect box;  // its stencil, a rectangle
+        bool inverted = false;
+    };
+    const PixelRect big{8, 8, 88, 88}, medium{20, 20, 70, 70}, small{36, 34, 60, 58};
+    const std::vector<Level> sevenBig(7, Level{big});
+    auto levels = [](std::vector<Level> outer, std::initializer_list<Level> more) {
+        outer.insert(outer.end(), more);
+        return outer;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Level> levels;  // outermost first; the sprite is inside the innermost
+        PixelRect within;
+        bool stencilMoves = false;  // the innermost stencil travels with the sprite
+        PixelRect scissor;          // a rectangle clip round the sprite inside the levels
+        // The innermost stencil holds a level too deep to clip, whose own stencil and content
+        // the renderer writes into the innermost's bit.
+        bool deepLevelInStencil = false;
+    } cases[] = {
+        {"one level", {{small}}, {35, 33, 61, 59}, false, {}, false},
+        {"an inverted level: the sprite shows outside its stencil", {{small, true}}, {}, false, {}, false},
+        {"nested levels: the inner stencil cuts", {{medium}, {small}}, {35, 33, 61, 59}, false, {}, false},
+        {"the inner level inverted: the outer stencil cuts",
+         {{medium}, {small, true}},
+         {19, 19, 71, 71},
+         false,
+         {},
+         false},
+        {"the outer level inverted: the inner stencil cuts",
+         {{medium, true}, {small}},
+         {35, 33, 61, 59},
+         false,
+         {},
+         false},
+        {"the stencil moves with the sprite", {{small}}, {35, 33, 76, 59}, true, {}, false},
+        {"a rectangle clip inside the level", {{medium}}, {30, 40, 71, 50}, false, {30, 40, 90, 50}, false},
+        {"nine levels: the ninth is too deep to clip",
+         levels(sevenBig, {{big}, {small}}),
+         {7, 7, 89, 89},
+         false,
+         {},
+         false},
+        {"a level too deep to clip inside the eighth's stencil",
+         levels(sevenBig, {{small}}),
+         {7, 7, 89, 89},
+         false,
+         {},
+         true},
+    };
+    auto box = [](const PixelRect& r) {
+        auto* layer = eng::LayerColor::create(eng::Color4B::WHITE, float(r.x1 - r.x0), float(r.y1 - r.y0));
+        layer->setPosition(float(r.x0), float(r.y0));
+        return layer;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* root = eng::Node::create();
+        root->retain();
+        auto* backdrop = eng::Sprite::createWithTexture(checkerTexture(90));
+        backdrop->setScale(13);
+        backdrop->setPosition(48, 48);
+        root->addChild(backdrop);
+        eng::Node* parent = root;
+        eng::Node* innermostStencil = nullptr;
+        for (const Level& level : c.levels) {
+            innermostStencil = box(level.box);
+            auto* clip = eng::ClippingNode::create(innermostStencil);
+            clip->setInverted(level.inverted);
+            parent->addChild(clip);
+            parent = clip;
+        }
+        if (c.deepLevelInStencil) {
+            auto* holder = eng::Node::create();
+            holder->addChild(innermostStencil);
+            auto* deep = eng::ClippingNode::create(box({64, 40, 80, 56}));
+            deep->addChild(box({10, 36, 26, 52}));
+            holder->addChild(deep);
+            static_cast<eng::ClippingNode*>(parent)->setStencil(holder);
+        }
+        if (!c.scissor.empty()) {
+            auto* rect = eng::ClippingRectangleNode::create(
+                eng::Rect(float(c.scissor.x0), float(c.scissor.y0), float(c.scissor.x1 - c.scissor.x0),
+                          float(c.scissor.y1 - c.scissor.y0)));
+            parent->addChild(rect);
+            parent = rect;
+        }
+        auto* sprite = eng::Sprite::create("quad.png");  // 32 x 32 at scale 2
+        sprite->setScale(2);
+        parent->addChild(sprite);
+        _partial.forgetKeptPicture();
+        for (int frame = 0; frame < 6; ++frame) {
+            SCOPED_TRACE(frame);
+            sprite->setPosition(float(22 + 12 * frame), 46);
+            if (c.stencilMoves)
+                innermostStencil->setPositionX(float(small.x0 + 3 * frame));
+            const auto [part, whole] = draw(*root);
+            ASSERT_FALSE(whole.empty());
+            EXPECT_TRUE(part.pixels == whole.pixels);
+            if (frame == 0)
+                continue;
+            const FrameDamage& damage = _partial.getLastFrameDamage();
+            ASSERT_EQ(damage.kind, FrameDamage::Kind::Region);
+            if (!c.within.empty()) {
+                EXPECT_TRUE(damage.rect.intersection(c.within) == damage.rect)
+                    << damage.rect.x0 << "," << damage.rect.y0 << " - " << damage.rect.x1 << ","
+                    << damage.rect.y1;
+            }
+        }
+        root->release();
+    }
+}
+
 // The over screen again: the button pulses in place over a background that stays. What the
 // background leaves under the button is copied once the rectangle comes back the same, and put
 // back in the frames after; a change among those first draws must be drawn, not put back stale.
@@ -392,6 +512,59 @@ TEST_F(PartialRedrawTest, UnchangedFirstDrawsUnderARectangleInPlaceArePutBackFro
                 EXPECT_EQ(_partial.getLastFrameStats().drawCalls, 2u);  // the copy, the button
                 break;
         }
+    }
+    root->release();
+}
+
+// The over screen's button as it is: while it pulses, a light sweeps across it inside a stencil
+// of its shape, the sweep's sprite reaching beyond the button at both ends of its pass. The
+// sweep damages only the button, so what is under the button is put back during the pass too.
+TEST_F(PartialRedrawTest, ALightSweepingAcrossAPulsingButtonKeepsTheBackgroundPutBack) {
+    auto* root = eng::Node::create();
+    root->retain();
+    auto* backdrop = eng::Sprite::createWithTexture(checkerTexture(90));
+    backdrop->setScale(13);
+    backdrop->setPosition(48, 48);
+    root->addChild(backdrop);
+    auto* button = eng::Sprite::create("disc.png");  // 32 x 32 at scale 1
+    button->setPosition(47.5f, 46.25f);
+    root->addChild(button);
+    auto* stencil = eng::Sprite::create("disc.png");
+    stencil->setPosition(16, 16);
+    auto* clip = eng::ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0.05f);
+    button->addChild(clip);
+    auto* sweep = eng::Sprite::create("quad.png");
+    sweep->setScale(1.5f, 2.5f);  // 24 x 40: taller than the button
+    sweep->setOpacity(0);
+    sweep->setPosition(0, 16);
+    clip->addChild(sweep);
+
+    struct Step {
+        const char* what;
+        float scale, sweepX;
+        uint8_t sweepOpacity;
+        bool putBack;
+    } steps[] = {
+        {"the first frame", 1, 0, 0, false},
+        {"the button shrinks", 0.95f, 0, 0, false},
+        {"it grows back: what is under it is copied", 1, 0, 0, false},
+        {"the light appears, half beyond the button's left", 0.96f, 0, 220, true},
+        {"it passes", 0.97f, 10, 220, true},
+        {"on", 0.98f, 22, 220, true},
+        {"half beyond the right", 0.99f, 32, 220, true},
+        {"almost out", 1, 42, 220, true},
+        {"it fades", 0.99f, 44, 0, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        button->setScale(step.scale);
+        sweep->setPositionX(step.sweepX);
+        sweep->setOpacity(step.sweepOpacity);
+        const auto [part, whole] = draw(*root);
+        ASSERT_FALSE(whole.empty());
+        EXPECT_TRUE(part.pixels == whole.pixels);
+        EXPECT_EQ(_partial.getLastFrameStats().restoredCommands, step.putBack ? 1u : 0u);
     }
     root->release();
 }
