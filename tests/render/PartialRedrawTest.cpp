@@ -466,7 +466,10 @@ TEST_F(PartialRedrawTest, UnchangedFirstDrawsUnderARectangleInPlaceArePutBackFro
          [&] { button->setScale(1.0f); }, Expect::Drawn},
         {"it shrinks again: put back", [&] { button->setScale(0.95f); }, Expect::PutBack},
         {"less", [&] { button->setScale(0.97f); }, Expect::PutBack},
-        {"the tile under the button changes", [&] { tile->setColor(eng::Color3B(250, 20, 90)); },
+        {"the tile under the button changes",
+         [&] {
+             tile->setColor(eng::Color3B{250, 20, 90});
+         },
          Expect::Drawn},
         {"the button pulses", [&] { button->setScale(1.0f); }, Expect::Drawn},
         {"back: copied again", [&] { button->setScale(0.97f); }, Expect::Drawn},
