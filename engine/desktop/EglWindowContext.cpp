@@ -5,8 +5,9 @@
 #include <dlfcn.h>
 
 #include <cstdio>
-#include <cstring>
 #include <type_traits>
+
+#include "engine/render/ExtensionList.h"
 
 namespace eng::desktop {
 namespace {
@@ -83,15 +84,6 @@ struct Library {
 const Library& library() {
     static const Library loaded;
     return loaded;
-}
-
-bool hasExtension(const char* list, const char* name) {
-    const size_t length = std::strlen(name);
-    for (const char* at = list; at && (at = std::strstr(at, name)); at += length) {
-        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
-            return true;
-    }
-    return false;
 }
 
 const EGLint kContextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};

@@ -15,6 +15,7 @@
 
 #include "engine/base/BoundedFile.h"
 #include "engine/base/Log.h"
+#include "engine/render/ExtensionList.h"
 
 namespace eng {
 namespace {
@@ -70,18 +71,9 @@ void drainErrors() {
     }
 }
 
-bool hasWord(const char* list, const char* word) {
-    const size_t length = std::strlen(word);
-    for (const char* at = list; at && (at = std::strstr(at, word)); at += length) {
-        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
-            return true;
-    }
-    return false;
-}
-
 // Mesa offers the extension but no format when its shader cache is off.
 bool driverOffersBinaries() {
-    if (!hasWord(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), "GL_OES_get_program_binary"))
+    if (!hasExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), "GL_OES_get_program_binary"))
         return false;
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS_OES, &formats);
