@@ -106,7 +106,7 @@ bool GLContext::open(const Options& options, std::string* error) {
     // On X11, EGL first: GLES's own interface, and it comes up faster than GLX on Mesa (about
     // 25 ms here, when SDL knows before its video starts); GLX when EGL gives no context.
     if (!_headless)
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        startVideo();  // quiet: where it does not start, the lines below say why
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return fail(_headless ? "cannot start SDL's offscreen video driver (needs Mesa EGL)"
